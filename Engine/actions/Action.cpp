@@ -1,0 +1,70 @@
+#include "Engine/actions/Action.h"
+
+namespace engine {
+
+void Action::startWithTarget(Node* target)
+{
+    m_target = target;
+    m_stopped = false;
+}
+
+void Action::stop()
+{
+    m_target = nullptr;
+    m_stopped = true;
+}
+
+void Action::update(float /*fraction*/) {}
+
+bool IntervalAction::initWithDuration(const float seconds)
+{
+    m_duration = seconds < 0.0f ? 0.0f : seconds;
+    return true;
+}
+
+void IntervalAction::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    m_elapsed = 0.0f;
+    m_done = false;
+}
+
+void IntervalAction::step(const float dt)
+{
+    if (m_done) {
+        return;
+    }
+    m_elapsed += dt;
+    float fraction = 1.0f;
+    if (m_duration > 0.0f && m_elapsed < m_duration) {
+        fraction = m_elapsed / m_duration;
+        if (fraction > 1.0f) {
+            fraction = 1.0f;
+        }
+    }
+    // Decide before calling out: update() may stop the action.
+    m_done = fraction >= 1.0f;
+    update(fraction);
+}
+
+bool IntervalAction::isDone() const
+{
+    return m_done;
+}
+
+void InstantAction::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    m_done = false;
+}
+
+void InstantAction::step(float /*dt*/)
+{
+    if (m_done) {
+        return;
+    }
+    m_done = true;
+    update(1.0f);
+}
+
+}  // namespace engine

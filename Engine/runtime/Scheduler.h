@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <deque>
+#include <string>
+#include <unordered_set>
+
+namespace engine {
+
+// Per-frame callbacks of any object, run in registration order.
+//
+// - A callback scheduled during a tick first runs in the next frame.
+// - A callback unscheduled (or whose target is unscheduled) during a tick is
+//   not called later in that tick.
+// - The scheduler never owns or retains a target; a node unschedules itself
+//   when it is destroyed. Other objects must unschedule before they die.
+// - A paused target's callbacks do not run (and their interval time does
+//   not advance). Nodes pause their callbacks while outside the running
+//   scene; the tree never pauses other objects.
+// - With an interval of 0 a callback runs every frame with that frame's dt;
+//   otherwise it runs when the time gathered since its last run reaches the
+//   interval, with the gathered time, which then starts again from 0.
+class Scheduler
+{
+public:
+    using Callback = std::function<void(float)>;
+
+    static Scheduler& shared();
+
+    // Scheduling a (target, key) that is already scheduled only changes its
+    // interval; it keeps its place in the order.
+    void schedule(const void* target, const std::string& key, Callback callback, float intervalSeconds = 0.0f);
+    void unschedule(const void* target, const std::string& key);
+    void unscheduleAll(const void* target);
+    bool isScheduled(const void* target, const std::string& key) const;
+
+    // Pausing is per target and also holds for callbacks scheduled later.
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    void tick(float dt);
+
+    std::size_t callbackCount() const;
+
+private:
+    Scheduler();
+
+    struct Entry
+    {
+        const void* target = nullptr;
+        std::string key;
+        Callback callback;
+        float intervalSeconds = 0.0f;
+        float gatheredSeconds = 0.0f;
+        bool removed = false;
+    };
+
+    void compact();
+
+    // A deque: entries appended during a tick never move the one running.
+    std::deque<Entry> m_entries;
+    std::unordered_set<const void*> m_pausedTargets;
+    bool m_ticking = false;
+    bool m_needsCompaction = false;
+};
+
+}  // namespace engine

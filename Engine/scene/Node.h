@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Engine/base/Geometry.h"
+#include "Engine/base/RefCounted.h"
+
+namespace engine {
+
+class Action;
+class DrawContext;
+
+// A node of the retained scene graph.
+//
+// Child order is (z-order, arrival): children with a lower z come first, and
+// among equal z the one added (or reordered) earlier comes first. Every
+// "in child order" walk of the engine and the game uses this order.
+//
+// Lifecycle, stated once:
+//  - onEnter(): the node joins the running scene. The engine's part runs
+//    first (children enter, then this node's scheduled callbacks and
+//    actions resume); subclasses add their hook after calling the base.
+//  - onExit(): the node leaves the running scene. Children leave, then this
+//    node's callbacks and actions pause. They resume on the next enter.
+//  - cleanup(): stops every action and unschedules every callback of the
+//    node and its subtree. Removal with cleanup calls it; removal without
+//    cleanup leaves actions and schedules in place (paused while outside).
+//  - destruction stops the node's actions and callbacks as cleanup does.
+// Enter and exit passes walk a retained copy of the child list, so a hook
+// that adds or removes children during the pass is safe.
+class Node : public RefCounted
+{
+public:
+    static constexpr int kNoTag = std::numeric_limits<int>::min();
+
+    static Node* create();  // autoreleased, or null when init() fails
+
+    Node();
+    ~Node() override;
+
+    virtual bool init() { return true; }
+
+    // --- identity and placement
+    int tag() const { return m_tag; }
+    void setTag(const int tag) { m_tag = tag; }
+    int zOrder() const { return m_zOrder; }
+
+    const Point& position() const { return m_position; }
+    virtual void setPosition(const Point& position);
+    void setPosition(const float x, const float y) { setPosition(Point(x, y)); }
+    const Point& anchorPoint() const { return m_anchorPoint; }
+    virtual void setAnchorPoint(const Point& anchor);
+    const Size& contentSize() const { return m_contentSize; }
+    virtual void setContentSize(const Size& size);
+    float scaleX() const { return m_scaleX; }
+    float scaleY() const { return m_scaleY; }
+    // The uniform scale; reads scaleX.
+    float scale() const { return m_scaleX; }
+    virtual void setScale(float scale);
+    virtual void setScaleX(float scale);
+    virtual void setScaleY(float scale);
+    float rotation() const { return m_rotationDegrees; }
+    virtual void setRotation(float degrees);
+    bool isVisible() const { return m_visible; }
+    virtual void setVisible(bool visible);
+    // Visible itself and through every ancestor.
+    bool isVisibleInTree() const;
+
+    const Color3& color() const { return m_color; }
+    virtual void setColor(const Color3& color);
+    std::uint8_t opacity() const { return m_opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
+
+    // A short name of the node's kind, for tree prints and logs.
+    virtual const char* kindName() const { return "Node"; }
+    // Text shown in tree prints (labels and buttons give their text).
+    virtual std::string debugText() const { return {}; }
+
+    // --- tree
+    Node* parent() const { return m_parent; }
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    // Gives the child a new z-order and a new arrival rank behind the others
+    // of that z-order.
+    void reorderChild(Node* child, int zOrder);
+    // One level, the first match in child order.
+    Node* childByTag(int tag) const;
+    std::size_t childCount() const { return m_children.size(); }
+    Node* childAt(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+    const std::vector<Node*>& children() const { return m_children; }
+
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+
+    // --- geometry
+    // Maps the node's own space (origin at its lower-left corner) into its
+    // parent's space.
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Point convertToWorldSpace(const Point& nodePoint) const;
+    Point convertToNodeSpace(const Point& worldPoint) const;
+    Rect boundingBox() const;  // in the parent's space
+    Point anchorPointInPoints() const;
+
+    // --- running state
+    bool isRunning() const { return m_running; }
+    virtual void onEnter();
+    virtual void onExit();
+    virtual void cleanup();
+
+    // --- actions (stepped by the shared action manager)
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* actionByTag(int tag) const;
+    std::size_t runningActionCount() const;
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // --- scheduled callbacks (the shared scheduler; paused while outside
+    // the running scene). A key names a callback so it can be replaced or
+    // unscheduled; scheduling a key again only changes its interval.
+    void schedule(const std::string& key, std::function<void(float)> callback, float intervalSeconds = 0.0f);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    // Calls update(dt) every frame under the key "update".
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+
+    // --- drawing (headless: draws are recorded, not rasterised)
+    // Visits the visible subtree: children with negative z, this node, the
+    // rest. Works on a node outside the running tree too.
+    void visit(DrawContext& context);
+    virtual void draw(DrawContext& context);
+
+    // A value of the user's, not owned.
+    void* userData() const { return m_userData; }
+    void setUserData(void* data) { m_userData = data; }
+
+protected:
+    void insertChild(Node* child, int zOrder);
+    void detachChild(Node* child, std::size_t index, bool cleanup);
+
+private:
+    int m_tag = kNoTag;
+    int m_zOrder = 0;
+    std::uint64_t m_arrival = 0;  // rank among siblings of one z-order
+    Point m_position;
+    Point m_anchorPoint;
+    Size m_contentSize;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_rotationDegrees = 0.0f;
+    bool m_visible = true;
+    bool m_running = false;
+    Color3 m_color;
+    std::uint8_t m_opacity = 255;
+    Node* m_parent = nullptr;        // borrowed: the parent owns us
+    std::vector<Node*> m_children;   // retained
+    void* m_userData = nullptr;      // borrowed
+};
+
+}  // namespace engine

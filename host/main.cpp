@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("quorvix: headless host");
+    return 0;
+}
