@@ -48,12 +48,17 @@ class WeakHandle
 public:
     WeakHandle() = default;
     explicit WeakHandle(T* object) { reset(object); }
-    WeakHandle(const WeakHandle& o) { attach(o.m_control); }
+    WeakHandle(const WeakHandle& o)
+    {
+        attach(o.m_control);
+        m_typed = o.m_typed;
+    }
     WeakHandle& operator=(const WeakHandle& o)
     {
         if (this != &o) {
             detach();
             attach(o.m_control);
+            m_typed = o.m_typed;
         }
         return *this;
     }

@@ -157,3 +157,18 @@ TEST(RefCounting, AutoreleasePoolDropsItsReferenceOnDrain)
     EXPECT_FALSE(weak);
     EXPECT_EQ(weak.get(), nullptr);
 }
+
+TEST(RefCounting, CopiedWeakHandleSeesTheSameObjectAndItsDeath)
+{
+    Node* node = new Node();
+    WeakHandle<Node> original(node);
+    std::vector<WeakHandle<Node>> copies;
+    copies.push_back(original);
+    WeakHandle<Node> assigned;
+    assigned = copies.front();
+    EXPECT_EQ(copies.front().get(), node);
+    EXPECT_EQ(assigned.get(), node);
+    node->release();
+    EXPECT_EQ(copies.front().get(), nullptr);
+    EXPECT_EQ(assigned.get(), nullptr);
+}
