@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+
+#include "Engine/scene/Node.h"
+#include "Engine/text/TextLabel.h"
+
+namespace engine {
+
+enum class HorizontalAlignment
+{
+    Left,
+    Center,
+    Right
+};
+enum class VerticalAlignment
+{
+    Top,
+    Center,
+    Bottom
+};
+
+// A label in a font of the platform, named by a font file or family name
+// and a size in points. Nothing is drawn and no font is opened, so the
+// content size is an estimate:
+//  - a dimension given as 0 is fitted to the text: the width is the longest
+//    line's code-point count x size x 0.6, the height the line count x
+//    size x 1.2 ('\n' separates lines; an empty text has none);
+//  - with only the width given, each line wraps at
+//    max(1, floor(width / (size x 0.6))) code points for the height;
+//  - a dimension above 0 is the content size as it stands.
+// The alignments are kept for whoever lays the text out. Anchored at its
+// centre.
+class SystemFontLabel : public Node, public TextLabel
+{
+public:
+    static constexpr float kCharWidthPerPoint = 0.6f;
+    static constexpr float kLineHeightPerPoint = 1.2f;
+
+    // Autoreleased. A negative or non-finite size counts as 0, a negative
+    // dimension as 0 (fitted).
+    static SystemFontLabel* create(const std::string& text, const std::string& fontName, float fontSize);
+    static SystemFontLabel* create(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, HorizontalAlignment horizontal,
+                                   VerticalAlignment vertical);
+
+    SystemFontLabel();
+    bool initWithFont(const std::string& text, const std::string& fontName, float fontSize,
+                      const Size& dimensions, HorizontalAlignment horizontal, VerticalAlignment vertical);
+
+    const char* kindName() const override { return "SystemFontLabel"; }
+    std::string debugText() const override { return m_text; }
+
+    void setString(const std::string& text) override;
+    const std::string& string() const override { return m_text; }
+    Node* asNode() override { return this; }
+    const Node* asNode() const override { return this; }
+
+    void setFontName(const std::string& fontName) { m_fontName = fontName; }
+    const std::string& fontName() const { return m_fontName; }
+    void setFontSize(float fontSize);
+    float fontSize() const { return m_fontSize; }
+    // 0 x 0 fits the text.
+    void setDimensions(const Size& dimensions);
+    const Size& dimensions() const { return m_dimensions; }
+    void setHorizontalAlignment(const HorizontalAlignment alignment) { m_horizontal = alignment; }
+    HorizontalAlignment horizontalAlignment() const { return m_horizontal; }
+    void setVerticalAlignment(const VerticalAlignment alignment) { m_vertical = alignment; }
+    VerticalAlignment verticalAlignment() const { return m_vertical; }
+
+    using Node::anchorPoint;
+    using Node::color;
+    using Node::opacity;
+    using Node::scale;
+    using Node::setAnchorPoint;
+    using Node::setColor;
+    using Node::setOpacity;
+    using Node::setScale;
+
+private:
+    void updateContentSize();
+
+    std::string m_text;
+    std::string m_fontName;
+    float m_fontSize = 0.0f;
+    Size m_dimensions;
+    HorizontalAlignment m_horizontal = HorizontalAlignment::Left;
+    VerticalAlignment m_vertical = VerticalAlignment::Top;
+};
+
+}  // namespace engine
