@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/particles/ParticleRandom.h"
+#include "Engine/scene/Node.h"
+
+namespace engine {
+
+class DataDictionary;
+
+// A particle effect, headless: it keeps each live particle's remaining life
+// and draws nothing.
+//
+// Description keys (a property-list dictionary):
+//   duration                  seconds of emission; negative (-1) = forever  required
+//   particleLifespan          seconds a particle lives, >= 0                required
+//   particleLifespanVariance  a particle lives lifespan +- up to this       default 0
+//   emissionRate              particles per second, >= 0                    one of the two
+//   maxParticles              most live particles; without emissionRate
+//                             the rate is maxParticles / particleLifespan
+//   textureFileName           the picture, looked up beside the description
+//   textureImageData          a picture carried in the description (noted only)
+// Numbers may be integer or real; a key of another type counts as missing.
+//
+// One step of dt seconds, in the frame's particle phase:
+//  1. every particle ages by dt; those with no life left die;
+//  2. while active, emission runs for the part of dt that lies inside the
+//     duration, at the emission rate; a new particle gets its full life and
+//     first ages in the next step; with no room left (maxParticles) the
+//     emission is dropped, not saved up;
+//  3. when the elapsed time reaches the duration, the system stops;
+//  4. a stopped system with no particles is finished; if it removes itself
+//     on finish, it leaves its parent now (with cleanup).
+// Only a system in the running scene advances.
+class ParticleSystem : public Node
+{
+public:
+    // More particles than this are never kept, whatever a description asks.
+    static constexpr std::size_t kParticleLimit = 10000;
+
+    // Autoreleased, or null when the description is null or lacks a
+    // required value. The path is the description file's full path.
+    static ParticleSystem* create(const DataDictionary* description, const std::string& descriptionPath);
+    // Reads the description from the file first; null when unreadable.
+    static ParticleSystem* createFromFile(const std::string& descriptionPath);
+
+    // A new system is inert until initialised. Its generator is seeded from
+    // the manager's sequence of seeds.
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    // Reads everything it needs from the description; keeps no reference to
+    // it. False when the description is null or lacks a required value.
+    bool initWithDictionary(const DataDictionary* description, const std::string& descriptionPath);
+    const char* kindName() const override { return "ParticleSystem"; }
+
+    // --- the description as read
+    float durationSeconds() const { return m_durationSeconds; }
+    bool emitsForever() const { return m_durationSeconds < 0.0f; }
+    float particleLifeSeconds() const { return m_lifeSeconds; }
+    float particleLifeVarianceSeconds() const { return m_lifeVarianceSeconds; }
+    float emissionRate() const { return m_emissionRate; }
+    std::size_t maxParticles() const { return m_maxParticles; }
+    const std::string& textureFileName() const { return m_textureFileName; }
+    // The texture file found for textureFileName, or empty.
+    const std::string& texturePath() const { return m_texturePath; }
+    bool hasTexture() const { return !m_texturePath.empty(); }
+    bool hasEmbeddedTextureData() const { return m_hasEmbeddedTextureData; }
+
+    // --- lifetime
+    // Ends the emission; live particles finish their lives.
+    void stopSystem();
+    // Starts over: particles cleared, elapsed time 0, emitting.
+    void resetSystem();
+    bool isActive() const { return m_active; }
+    std::size_t particleCount() const { return m_lives.size(); }
+    bool isFinished() const { return m_initialised && !m_active && m_lives.empty(); }
+    double elapsedSeconds() const { return m_elapsedSeconds; }
+    bool isAutoRemoveOnFinish() const { return m_autoRemoveOnFinish; }
+    void setAutoRemoveOnFinish(const bool on) { m_autoRemoveOnFinish = on; }
+
+    // The variance draws start again from this seed.
+    void setRandomSeed(std::uint64_t seed) { m_random.reseed(seed); }
+
+private:
+    friend class ParticleSystemManager;
+    void advance(float dt);
+    void emitOne();
+
+    bool m_initialised = false;
+    float m_durationSeconds = 0.0f;
+    float m_lifeSeconds = 0.0f;
+    float m_lifeVarianceSeconds = 0.0f;
+    float m_emissionRate = 0.0f;
+    std::size_t m_maxParticles = 0;
+    std::string m_textureFileName;
+    std::string m_texturePath;
+    bool m_hasEmbeddedTextureData = false;
+
+    bool m_active = false;
+    bool m_autoRemoveOnFinish = false;
+    double m_elapsedSeconds = 0.0;
+    double m_emissionCredit = 0.0;  // particles owed by the emission so far
+    std::vector<float> m_lives;     // remaining seconds per live particle; reserved to maxParticles
+    ParticleRandom m_random;
+};
+
+}  // namespace engine
