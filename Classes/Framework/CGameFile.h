@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSaveFileWriter;
+
+// XORed into every byte of a scrambled storage file (modes 1 and 2). It only keeps the files from being
+// plain text; it keeps nobody out. Fixed for good: every build must read the files the others wrote.
+inline constexpr unsigned char kStorageScrambleByte = 0x6B;
+
+// The 32-bit integer a number node of a storage file stands for: clamped to the int32 range (the
+// infinities included), then truncated toward zero (2.9 gives 2, -2.9 gives -2). NaN, a missing node
+// and a node that is not a number give 0. Every reader of a storage file converts through this.
+int JsonNumberToInt(const cJSON* number);
+
+// The path a storage file of this name lives at: the writable folder followed directly by the name, or
+// the full path of a content file of the app package. A name for the writable folder that is empty,
+// holds '/', '\' or a zero byte, or is "." or "..", is refused (no path), so a save can never land
+// outside that folder. Content names such as "Text/Text_kr" are not checked.
+std::optional<std::string> GetStorageFilePath(const std::string& name, bool inWritablePath);
+
+// One JSON storage file, used as a local object of one operation: construction reads the whole document
+// (read modes) or starts an empty one (write modes); destruction writes it (write modes). While it lives,
+// every keyed object and array of the document is reached by its key alone, at any depth; the first of a
+// key wins, and the top object is "root".
+//
+// Modes: 1 scrambled read, 2 scrambled write, 3 plain read, 4 plain write; any other opens nothing.
+//
+// A write goes to a temporary beside the file and replaces it only when the whole text was written and
+// synced (see CSaveFileWriter), so a failed save keeps the old file. A write-mode object destroyed with
+// nothing added leaves an empty file, which is how a file is cleared. Nothing throws and nothing is
+// reported: failures show only as absent keys, 0 and unchanged outputs.
+class CGameFile
+{
+public:
+    // The index record of one keyed array.
+    struct stJsonArray
+    {
+        // Borrowed from the tree: every element found when the file was read, in document order, then the
+        // rows appended by GetJsonArrayObj.
+        std::vector<cJSON*> vecElement;
+        cJSON* pArray = nullptr;  // borrowed: the array node itself
+    };
+
+    CGameFile(const std::string& name, int mode, bool inWritablePath);
+    ~CGameFile();
+    CGameFile(const CGameFile&) = delete;
+    CGameFile& operator=(const CGameFile&) = delete;
+
+    // Read modes: at least one byte was read (the text may still not parse). Write modes: the file could
+    // be opened for writing. Other modes: false.
+    bool IsEnalbe() const;
+
+    // Lookups. Returned nodes are borrowed and live as long as this object.
+    cJSON* GetJsonObj(const char* name) const;
+    // Element `index` (taken as unsigned) of the array `name`. When there is none and `create` is set, a
+    // new empty row object is appended, whatever the index was, and returned.
+    cJSON* GetJsonArrayObj(const char* name, int index, bool create);
+    // Elements found at reading plus rows appended by GetJsonArrayObj; not the items of AddItemToArrayObj.
+    int GetArraySize(const char* name) const;
+    // The outputs are left unchanged unless the string exists.
+    void GetArrayString(const char* name, int index, std::string& out) const;
+    void GetArrayString(const char* name, int index, const char* member, std::string& out) const;
+    void GetString(const char* name, const char* member, std::string& out) const;
+
+    // Additions; each does nothing when the object or array named is not registered. In the read modes
+    // they change only the tree in memory.
+    void AddNumber(const char* name, const char* member, double value);
+    void AddString(const char* name, const char* member, const char* value);
+    void CreateObj(const char* name, const char* member);
+    void CreateArrayObj(const char* name, const char* member);
+    void AddNumberToArray(const char* name, int index, const char* member, double value);
+    void AddStringToArray(const char* name, int index, const char* member, const char* value);
+    void AddNumberToArray(const char* name, double value);
+    void AddStringToArray(const char* name, const char* value);
+    // Takes ownership of `item` in every case: appended to the array, or deleted when `name` is unknown.
+    void AddItemToArrayObj(const char* name, cJSON* item);
+
+private:
+    struct TreeDeleter
+    {
+        void operator()(cJSON* tree) const { cJSON_Delete(tree); }
+    };
+
+    void BuildJsonMap(cJSON* first);
+    void RegisterObject(const char* key, cJSON* object);
+    void RegisterArray(const char* key, cJSON* array, bool withElements);
+    cJSON* FindObject(const char* name) const;
+    stJsonArray* FindArray(const char* name) const;
+    void Save();
+
+    std::unique_ptr<CSaveFileWriter> m_pWriter;  // owned; the pending save of a write mode, else null
+    int m_nMode = 0;
+    unsigned int m_nSize = 0;                                // bytes read (read modes)
+    std::map<std::string, cJSON*, std::less<>> m_mapObject;  // nodes borrowed from m_pTree
+    std::map<std::string, std::unique_ptr<stJsonArray>, std::less<>> m_mapArray;
+    std::unique_ptr<cJSON, TreeDeleter> m_pTree;  // owned: the parsed or the built document
+};
