@@ -2,24 +2,53 @@
 
 namespace engine {
 
-// Placeholder bodies; the dispatch comes next.
 KeyDispatcher& KeyDispatcher::shared()
 {
     static KeyDispatcher* dispatcher = new KeyDispatcher();
     return *dispatcher;
 }
-void KeyDispatcher::addHandler(RefCounted*, KeyHandler*) {}
-void KeyDispatcher::removeHandler(const KeyHandler*) {}
-bool KeyDispatcher::isRegistered(const KeyHandler*) const
+
+void KeyDispatcher::addHandler(RefCounted* owner, KeyHandler* handler)
 {
-    return false;
+    // Every key handler has the same rank: registration order alone decides.
+    m_handlers.switchOn(handler, owner, 0, false);
 }
-void KeyDispatcher::backKey() {}
-void KeyDispatcher::menuKey() {}
-void KeyDispatcher::setDispatchEnabled(bool) {}
-bool KeyDispatcher::isDispatchEnabled() const
+
+void KeyDispatcher::removeHandler(const KeyHandler* handler)
 {
-    return true;
+    m_handlers.switchOff(handler);
+}
+
+bool KeyDispatcher::isRegistered(const KeyHandler* handler) const
+{
+    return m_handlers.isRequestedOn(handler);
+}
+
+void KeyDispatcher::backKey()
+{
+    dispatch(&KeyHandler::backKeyPressed);
+}
+
+void KeyDispatcher::menuKey()
+{
+    dispatch(&KeyHandler::menuKeyPressed);
+}
+
+void KeyDispatcher::dispatch(void (KeyHandler::*const key)())
+{
+    if (!m_enabled || m_handlers.isDispatching()) {
+        return;
+    }
+    m_handlers.beginDispatch();
+    // The table keeps its shape until endDispatch(): entries removed meanwhile
+    // are still here (and their owners retained), added ones are not yet.
+    for (const int slot : m_handlers.order()) {
+        if (!m_enabled) {
+            break;
+        }
+        (m_handlers.entry(slot).handler->*key)();
+    }
+    m_handlers.endDispatch();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/input/HandlerTable.h"
 #include "Engine/input/Touch.h"
 
 namespace engine {
@@ -14,8 +15,13 @@ class RefCounted;
 // A key goes to the handlers registered when it arrived: a handler added
 // during the dispatch does not get that key; one removed during it is kept
 // alive and still gets the key if its turn has not come. The changes take
-// effect when the dispatch ends. The dispatcher retains each handler's
-// owner while it is registered.
+// effect when the dispatch ends; a handler switched off and on again within
+// one dispatch keeps its place. The dispatcher retains each handler's owner
+// while it is registered.
+//
+// Dispatch switched off during a key (a scene replacement began) stops that
+// key: the handlers whose turn has not come do not get it. A key pressed
+// from inside a key handler is ignored.
 class KeyDispatcher
 {
 public:
@@ -23,14 +29,23 @@ public:
 
     void addHandler(RefCounted* owner, KeyHandler* handler);
     void removeHandler(const KeyHandler* handler);
+    // The state the requests so far lead to.
     bool isRegistered(const KeyHandler* handler) const;
+    std::size_t handlerCount() const { return m_handlers.size(); }
 
     void backKey();
     void menuKey();
 
     // While off, keys are dropped (a fade is running).
-    void setDispatchEnabled(bool enabled);
-    bool isDispatchEnabled() const;
+    void setDispatchEnabled(bool enabled) { m_enabled = enabled; }
+    bool isDispatchEnabled() const { return m_enabled; }
+
+private:
+    KeyDispatcher() = default;
+    void dispatch(void (KeyHandler::*key)());
+
+    HandlerTable<KeyHandler> m_handlers;
+    bool m_enabled = true;
 };
 
 }  // namespace engine

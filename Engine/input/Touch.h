@@ -11,7 +11,10 @@ class Touch
 {
 public:
     Touch() = default;
-    Touch(const int id, const Point& location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(const int id, const Point& location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location)
+    {
+    }
 
     int id() const { return m_id; }
     Point location() const { return m_location; }
