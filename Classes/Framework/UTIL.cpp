@@ -178,11 +178,15 @@ const char* GetDecimalString(const float value, const int digits)
     if (digits <= 0) {
         return GetNumberString(TruncateToInt(value));
     }
-    const float product = ToFloatSaturating(static_cast<double>(value) * std::pow(10.0, digits));
+    float product = ToFloatSaturating(static_cast<double>(value) * std::pow(10.0, digits));
     if (!std::isfinite(product)) {
         m_strTemp = std::isnan(product) ? "nan" : (product > 0 ? "inf" : "-inf");
         return m_strTemp.c_str();
     }
+
+    // A product with a fraction of its own would get a second point
+    // ("123..4" for 12.34 with 1 decimal): keep its whole part, rounded.
+    product = std::round(product);
 
     NumberBuffer buffer;
     char* const end = buffer.data() + buffer.size();

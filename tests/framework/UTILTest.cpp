@@ -115,9 +115,9 @@ TEST(DecimalString, ListedResultsAndOurRulesForTheOpenCases)
              DecimalCase{12345.678f, 2, "12345.68"},
              // so small that the general form would need an exponent: rounds to nothing
              DecimalCase{1e-7f, 2, ".00"},
-             // six significant digits, and a product that is not whole keeps its own point
+             // six significant digits; a product that is not whole is rounded first
              DecimalCase{1234.5678f, 2, "1234.57"},
-             DecimalCase{12.34f, 1, "123..4"},
+             DecimalCase{12.34f, 1, "12.3"}, DecimalCase{0.125f, 2, ".13"},
              // nothing finite to write
              DecimalCase{nan, 2, "nan"},
              DecimalCase{inf, 1, "inf"},
