@@ -12,3 +12,4 @@ elseif(QVX_SANITIZE STREQUAL "fuzzer")
 elseif(NOT QVX_SANITIZE STREQUAL "")
   message(FATAL_ERROR "Unknown QVX_SANITIZE value: ${QVX_SANITIZE}")
 endif()
+

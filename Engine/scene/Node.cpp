@@ -6,6 +6,7 @@
 
 #include "Engine/actions/Action.h"
 #include "Engine/actions/ActionManager.h"
+#include "Engine/graphics/DrawContext.h"
 #include "Engine/runtime/Scheduler.h"
 
 namespace engine {
@@ -399,6 +400,7 @@ void Node::visit(DrawContext& context)
     if (!m_visible) {
         return;
     }
+    context.pushTransform(nodeToParentTransform());
     std::size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) {
         m_children[i]->visit(context);
@@ -407,6 +409,7 @@ void Node::visit(DrawContext& context)
     for (; i < m_children.size(); ++i) {
         m_children[i]->visit(context);
     }
+    context.popTransform();
 }
 
 void Node::draw(DrawContext& /*context*/) {}

@@ -138,7 +138,9 @@ public:
 
     // --- drawing (headless: draws are recorded, not rasterised)
     // Visits the visible subtree: children with negative z, this node, the
-    // rest. Works on a node outside the running tree too.
+    // rest. Works on a node outside the running tree too. Each node's
+    // transform is pushed onto the context, so draws land where the nodes
+    // are relative to the parent of the node the visit starts from.
     void visit(DrawContext& context);
     virtual void draw(DrawContext& context);
 

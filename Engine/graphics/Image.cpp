@@ -1,0 +1,52 @@
+#include "Engine/graphics/Image.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "Engine/graphics/ResourceFile.h"
+
+namespace engine {
+
+// libpng's simplified reader reports every fault through the image's
+// warning_or_error field instead of longjmp-ing through our frames.
+std::optional<Image> Image::decodePng(const unsigned char* bytes, const std::size_t size)
+{
+    if (bytes == nullptr || size == 0) {
+        return std::nullopt;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes, size) == 0) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > kMaxSidePx || png.height > kMaxSidePx) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return Image(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
+}
+
+std::optional<Image> Image::loadPng(const std::string& nameOrPath)
+{
+    const std::string path = resolveResourcePath(nameOrPath);
+    const std::optional<std::vector<unsigned char>> bytes = readResourceFile(path);
+    if (!bytes) {
+        std::fprintf(stderr, "graphics: cannot read image \"%s\"\n", nameOrPath.c_str());
+        return std::nullopt;
+    }
+    std::optional<Image> image = decodePng(bytes->data(), bytes->size());
+    if (!image) {
+        std::fprintf(stderr, "graphics: \"%s\" is not a readable PNG\n", nameOrPath.c_str());
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Texture;
+
+// The process's loaded pictures, keyed by the full path of their file.
+// A picture is decoded once and kept until it is removed.
+class TextureCache
+{
+public:
+    static TextureCache& shared();
+    // What the graphics-context re-creation runs: every texture is loaded
+    // again from its file.
+    static void reloadAllTextures();
+
+    // The cached texture of the file, loading it on first use; owned by the
+    // cache. A file that gives no image is not cached (it may appear later,
+    // a download for instance): the call gives a new autoreleased empty
+    // texture, which draws nothing.
+    Texture* addImage(const std::string& nameOrPath);
+    // The cached texture of the file, or null.
+    Texture* textureForKey(const std::string& nameOrPath) const;
+
+    void removeTexture(const Texture* texture);
+    void removeTextureForKey(const std::string& nameOrPath);
+    void removeAll();
+
+    // Decodes every cached file again into the same texture objects, so
+    // sprites keep working; a file that no longer decodes keeps its pixels.
+    void reloadAll();
+    int reloadCount() const { return m_reloadCount; }
+    std::size_t textureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::map<std::string, Texture*> m_textures;  // retained
+    int m_reloadCount = 0;
+};
+
+}  // namespace engine
