@@ -6,6 +6,7 @@ void Action::startWithTarget(Node* target)
 {
     m_target = target;
     m_stopped = false;
+    ++m_startCount;
 }
 
 void Action::stop()
@@ -26,6 +27,7 @@ void IntervalAction::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     m_elapsed = 0.0f;
+    m_leftover = 0.0f;
     m_done = false;
 }
 
@@ -44,6 +46,9 @@ void IntervalAction::step(const float dt)
     }
     // Decide before calling out: update() may stop the action.
     m_done = fraction >= 1.0f;
+    if (m_done) {
+        m_leftover = m_elapsed > m_duration ? m_elapsed - m_duration : 0.0f;
+    }
     update(fraction);
 }
 
@@ -55,15 +60,17 @@ bool IntervalAction::isDone() const
 void InstantAction::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
+    m_leftover = 0.0f;
     m_done = false;
 }
 
-void InstantAction::step(float /*dt*/)
+void InstantAction::step(const float dt)
 {
     if (m_done) {
         return;
     }
     m_done = true;
+    m_leftover = dt;
     update(1.0f);
 }
 

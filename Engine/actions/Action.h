@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "Engine/base/RefCounted.h"
 
 namespace engine {
@@ -18,12 +20,20 @@ class Node;
 //    A zero-length action gets update(1) in its first step.
 //  - stop() runs exactly once per start: at the natural end, on stop-all,
 //    stop-by-tag or stopAction, and when its node is cleaned up or destroyed.
+//  - an action runs on one node at a time: running an action that is
+//    already running (alone or as part of a composite) is refused.
+// Composites (Sequence, Spawn, Repeat, RepeatForever) start, step and stop
+// their parts themselves under the same rules, carrying the time left over
+// by a part that ends into the next one (see TimingActions.h).
 class Action : public RefCounted
 {
 public:
-    static constexpr int kNoTag = -1;
+    // Tag 0 is a real tag.
+    static constexpr int kNoTag = std::numeric_limits<int>::min();
 
+    // Overrides call the base first.
     virtual void startWithTarget(Node* target);
+    // Overrides do their own part first, then call the base.
     virtual void stop();
     // Advances by dt seconds (the manager calls this once per frame).
     virtual void step(float dt) = 0;
@@ -36,34 +46,48 @@ public:
     void setTag(const int tag) { m_tag = tag; }
     // True between startWithTarget() and stop().
     bool isRunningOnTarget() const { return m_target != nullptr; }
-    // True once stop() ran for the current start; a composite that updates
-    // its parts checks it after each part, since a part's callback may stop
-    // the whole action.
+    // True once stop() ran for the current start.
     bool wasStopped() const { return m_stopped; }
+    // Counts starts. A composite notes it before stepping a part and
+    // compares afterwards: a part's callback may stop the whole action, or
+    // stop and run it again, and then the composite must not go on.
+    unsigned startCount() const { return m_startCount; }
+    bool stoppedOrRestartedSince(const unsigned start) const { return m_stopped || m_startCount != start; }
 
     // Which action phase may step it first; set by the manager.
     unsigned long long firstPhase() const { return m_firstPhase; }
     void setFirstPhase(const unsigned long long phase) { m_firstPhase = phase; }
 
 protected:
-    Node* m_target = nullptr;  // borrowed: the node owns its actions' run
+    Node* m_target = nullptr;  // borrowed: the node outlives its actions' runs
     int m_tag = kNoTag;
     bool m_stopped = false;
+    unsigned m_startCount = 0;
     unsigned long long m_firstPhase = 0;
 };
 
+// An action with a known length, which may stand in a Sequence or Spawn.
 class FiniteTimeAction : public Action
 {
 public:
     float duration() const { return m_duration; }
     void setDuration(const float seconds) { m_duration = seconds; }
+    // Once done: the part of the last step's dt that lay past the end. A
+    // composite hands it to whatever follows in the same frame.
+    float leftoverSeconds() const { return m_leftover; }
 
 protected:
     float m_duration = 0.0f;
+    float m_leftover = 0.0f;
 };
 
 // Base for actions that last a duration. Game code derives from it and
 // overrides startWithTarget, update and stop.
+//
+// step(dt) adds dt to the elapsed time and calls update(elapsed / duration)
+// once; when the elapsed time reaches the duration (at once for a duration
+// of 0) the fraction is exactly 1, the action is done and the time past the
+// end is its leftover.
 class IntervalAction : public FiniteTimeAction
 {
 public:
@@ -79,7 +103,8 @@ protected:
     bool m_done = false;
 };
 
-// Acts once, in its first step.
+// Acts once, in its first step, through update(1). Its whole dt is left
+// over for whatever follows it in a composite.
 class InstantAction : public FiniteTimeAction
 {
 public:

@@ -1,6 +1,7 @@
 #include "Engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Engine/actions/Action.h"
 #include "Engine/scene/Node.h"
@@ -16,6 +17,7 @@ ActionManager& ActionManager::shared()
 ActionManager::ActionManager()
 {
     m_targets.reserve(256);
+    m_pausedTargets.reserve(1024);
 }
 
 ActionManager::TargetEntry* ActionManager::entryFor(const Node* target)
@@ -43,17 +45,29 @@ void ActionManager::addAction(Action* action, Node* target, const bool paused)
     if (action == nullptr || target == nullptr) {
         return;
     }
-    TargetEntry* entry = entryFor(target);
-    if (entry == nullptr || std::none_of(entry->actions.begin(), entry->actions.end(),
-                                         [](const Action* a) { return a != nullptr; })) {
-        if (entry == nullptr) {
-            m_targets.push_back(TargetEntry{});
-            entry = &m_targets.back();
-            entry->target = target;
-            entry->actions.reserve(4);
-        }
-        entry->paused = paused;
+    if (action->isRunningOnTarget()) {
+        // Started twice it would be stepped twice a frame and stopped twice.
+        std::fprintf(stderr, "engine: an action that is already running was run again; ignored\n");
+        return;
     }
+    if (paused) {
+        m_pausedTargets.insert(target);
+    }
+    TargetEntry* entry = entryFor(target);
+    if (entry != nullptr && std::none_of(entry->actions.begin(), entry->actions.end(),
+                                         [](const Action* a) { return a != nullptr; })) {
+        // Its last action ended earlier in this step and the entry awaits
+        // compaction: the node joins at the back like any newcomer.
+        entry->target = nullptr;
+        entry = nullptr;
+    }
+    if (entry == nullptr) {
+        m_targets.push_back(TargetEntry{});
+        entry = &m_targets.back();
+        entry->target = target;
+        entry->actions.reserve(4);
+    }
+    entry->paused = isTargetPaused(target);
     action->retain();
     action->setFirstPhase(m_phase + 1);
     entry->actions.push_back(action);
@@ -124,6 +138,8 @@ void ActionManager::targetDestroyed(Node* target)
             e.target = nullptr;
         }
     }
+    // A later node at the same address must not inherit the pause.
+    m_pausedTargets.erase(target);
     compact();
 }
 
@@ -147,12 +163,16 @@ std::size_t ActionManager::runningActionCount(const Node* target) const
     if (entry == nullptr) {
         return 0;
     }
-    return static_cast<std::size_t>(
-        std::count_if(entry->actions.begin(), entry->actions.end(), [](const Action* a) { return a != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                                  [](const Action* a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target)
 {
+    if (target == nullptr) {
+        return;
+    }
+    m_pausedTargets.insert(target);
     if (TargetEntry* entry = entryFor(target)) {
         entry->paused = true;
     }
@@ -160,9 +180,15 @@ void ActionManager::pauseTarget(Node* target)
 
 void ActionManager::resumeTarget(Node* target)
 {
+    m_pausedTargets.erase(target);
     if (TargetEntry* entry = entryFor(target)) {
         entry->paused = false;
     }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const
+{
+    return m_pausedTargets.count(target) != 0;
 }
 
 void ActionManager::update(const float dt)

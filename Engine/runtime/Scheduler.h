@@ -31,6 +31,8 @@ public:
     // interval; it keeps its place in the order.
     void schedule(const void* target, const std::string& key, Callback callback, float intervalSeconds = 0.0f);
     void unschedule(const void* target, const std::string& key);
+    // Also forgets a pause of the target, so that a later object at the same
+    // address starts unpaused (a node outside the tree pauses itself again).
     void unscheduleAll(const void* target);
     bool isScheduled(const void* target, const std::string& key) const;
 

@@ -1,0 +1,379 @@
+#include "Engine/actions/TimingActions.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+void retainParts(const std::vector<FiniteTimeAction*>& given, std::vector<FiniteTimeAction*>& kept)
+{
+    kept.reserve(given.size());
+    for (FiniteTimeAction* action : given) {
+        if (action != nullptr) {
+            action->retain();
+            kept.push_back(action);
+        }
+    }
+}
+
+void releaseParts(std::vector<FiniteTimeAction*>& parts)
+{
+    for (FiniteTimeAction* action : parts) {
+        action->release();
+    }
+    parts.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DelayTime
+
+DelayTime* DelayTime::create(const float seconds)
+{
+    auto* action = new DelayTime();
+    action->initWithDuration(seconds);
+    action->autorelease();
+    return action;
+}
+
+// ---------------------------------------------------------------- Sequence
+
+Sequence* Sequence::create(const std::initializer_list<FiniteTimeAction*> actions)
+{
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    auto* action = new Sequence();
+    action->initWithActions(actions);
+    action->autorelease();
+    return action;
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+{
+    releaseParts(m_actions);
+    retainParts(actions, m_actions);
+    float seconds = 0.0f;
+    for (const FiniteTimeAction* part : m_actions) {
+        seconds += part->duration();
+    }
+    return initWithDuration(seconds);
+}
+
+Sequence::~Sequence()
+{
+    releaseParts(m_actions);
+}
+
+void Sequence::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    m_current = 0;
+    m_currentRunning = false;
+    if (!m_actions.empty()) {
+        m_currentRunning = true;
+        m_actions[0]->startWithTarget(target);
+    }
+}
+
+void Sequence::step(const float dt)
+{
+    if (m_done) {
+        return;
+    }
+    m_elapsed += dt;
+    const unsigned start = startCount();
+    float remaining = dt;
+    while (m_current < m_actions.size()) {
+        FiniteTimeAction* const part = m_actions[m_current];
+        part->step(remaining);
+        if (stoppedOrRestartedSince(start) || !part->isDone()) {
+            return;
+        }
+        remaining = part->leftoverSeconds();
+        m_currentRunning = false;
+        part->stop();
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+        ++m_current;
+        if (m_current < m_actions.size()) {
+            m_currentRunning = true;
+            m_actions[m_current]->startWithTarget(m_target);
+            if (stoppedOrRestartedSince(start)) {
+                return;
+            }
+        }
+    }
+    m_done = true;
+    m_leftover = remaining;
+}
+
+void Sequence::stop()
+{
+    if (m_currentRunning) {
+        m_currentRunning = false;
+        m_actions[m_current]->stop();
+    }
+    IntervalAction::stop();
+}
+
+// ---------------------------------------------------------------- Spawn
+
+Spawn* Spawn::create(const std::initializer_list<FiniteTimeAction*> actions)
+{
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    auto* action = new Spawn();
+    action->initWithActions(actions);
+    action->autorelease();
+    return action;
+}
+
+bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+{
+    releaseParts(m_actions);
+    retainParts(actions, m_actions);
+    m_running.assign(m_actions.size(), 0);
+    float seconds = 0.0f;
+    for (const FiniteTimeAction* part : m_actions) {
+        seconds = std::max(seconds, part->duration());
+    }
+    return initWithDuration(seconds);
+}
+
+Spawn::~Spawn()
+{
+    releaseParts(m_actions);
+}
+
+void Spawn::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    const unsigned start = startCount();
+    std::fill(m_running.begin(), m_running.end(), std::uint8_t{0});
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        m_running[i] = 1;
+        m_actions[i]->startWithTarget(target);
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+    }
+}
+
+void Spawn::step(const float dt)
+{
+    if (m_done) {
+        return;
+    }
+    m_elapsed += dt;
+    const unsigned start = startCount();
+    // The spawn ends with its last part; when several end in this step, the
+    // longest leaves the least time over.
+    float leftover = dt;
+    bool allDone = true;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_running[i] == 0) {
+            continue;
+        }
+        FiniteTimeAction* const part = m_actions[i];
+        part->step(dt);
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+        if (!part->isDone()) {
+            allDone = false;
+            continue;
+        }
+        leftover = std::min(leftover, part->leftoverSeconds());
+        m_running[i] = 0;
+        part->stop();
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+    }
+    if (allDone) {
+        m_done = true;
+        m_leftover = leftover;
+    }
+}
+
+void Spawn::stop()
+{
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_running[i] != 0) {
+            m_running[i] = 0;
+            m_actions[i]->stop();
+        }
+    }
+    IntervalAction::stop();
+}
+
+// ---------------------------------------------------------------- Repeat
+
+Repeat* Repeat::create(FiniteTimeAction* inner, const int times)
+{
+    auto* action = new Repeat();
+    action->initWithAction(inner, times);
+    action->autorelease();
+    return action;
+}
+
+bool Repeat::initWithAction(FiniteTimeAction* action, const int times)
+{
+    if (action != nullptr) {
+        action->retain();
+    }
+    if (m_inner != nullptr) {
+        m_inner->release();
+    }
+    m_inner = action;
+    m_times = (action != nullptr && times > 0) ? times : 0;
+    return initWithDuration(m_inner != nullptr ? m_inner->duration() * static_cast<float>(m_times) : 0.0f);
+}
+
+Repeat::~Repeat()
+{
+    if (m_inner != nullptr) {
+        m_inner->release();
+    }
+}
+
+void Repeat::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    m_roundsDone = 0;
+    m_innerRunning = false;
+    if (m_times > 0) {
+        m_innerRunning = true;
+        m_inner->startWithTarget(target);
+    }
+}
+
+void Repeat::step(const float dt)
+{
+    if (m_done) {
+        return;
+    }
+    m_elapsed += dt;
+    const unsigned start = startCount();
+    float remaining = dt;
+    while (m_roundsDone < m_times) {
+        m_inner->step(remaining);
+        if (stoppedOrRestartedSince(start) || !m_inner->isDone()) {
+            return;
+        }
+        remaining = m_inner->leftoverSeconds();
+        m_innerRunning = false;
+        m_inner->stop();
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+        ++m_roundsDone;
+        if (m_roundsDone < m_times) {
+            m_innerRunning = true;
+            m_inner->startWithTarget(m_target);
+            if (stoppedOrRestartedSince(start)) {
+                return;
+            }
+        }
+    }
+    m_done = true;
+    m_leftover = remaining;
+}
+
+void Repeat::stop()
+{
+    if (m_innerRunning) {
+        m_innerRunning = false;
+        m_inner->stop();
+    }
+    IntervalAction::stop();
+}
+
+// ---------------------------------------------------------------- RepeatForever
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* inner)
+{
+    auto* action = new RepeatForever();
+    action->initWithAction(inner);
+    action->autorelease();
+    return action;
+}
+
+bool RepeatForever::initWithAction(FiniteTimeAction* action)
+{
+    if (action != nullptr) {
+        action->retain();
+    }
+    if (m_inner != nullptr) {
+        m_inner->release();
+    }
+    m_inner = action;
+    return true;
+}
+
+RepeatForever::~RepeatForever()
+{
+    if (m_inner != nullptr) {
+        m_inner->release();
+    }
+}
+
+void RepeatForever::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    m_innerRunning = false;
+    if (m_inner != nullptr) {
+        m_innerRunning = true;
+        m_inner->startWithTarget(target);
+    }
+}
+
+void RepeatForever::step(const float dt)
+{
+    if (m_inner == nullptr) {
+        return;
+    }
+    const unsigned start = startCount();
+    float remaining = dt;
+    for (;;) {
+        m_inner->step(remaining);
+        if (stoppedOrRestartedSince(start) || !m_inner->isDone()) {
+            return;
+        }
+        const float leftover = m_inner->leftoverSeconds();
+        m_innerRunning = false;
+        m_inner->stop();
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+        m_innerRunning = true;
+        m_inner->startWithTarget(m_target);
+        if (stoppedOrRestartedSince(start)) {
+            return;
+        }
+        // A round that used none of the time would loop for ever.
+        if (!(leftover < remaining)) {
+            return;
+        }
+        remaining = leftover;
+    }
+}
+
+void RepeatForever::stop()
+{
+    if (m_innerRunning) {
+        m_innerRunning = false;
+        m_inner->stop();
+    }
+    Action::stop();
+}
+
+}  // namespace engine
