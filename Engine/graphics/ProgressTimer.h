@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/actions/ProgressActions.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class Sprite;
 // The timer draws the sprite's picture, colour, opacity, flips and blend
 // function with its own transform; the sprite itself need not be in the
 // tree. The timer's content size is the sprite's.
-class ProgressTimer : public Node
+class ProgressTimer : public Node, public PercentageTarget
 {
 public:
     enum class Type
@@ -41,8 +42,8 @@ public:
 
     Type type() const { return m_type; }
     void setType(Type type) { m_type = type; }
-    float percentage() const { return m_percentage; }
-    void setPercentage(float percentage);  // clamped to 0..100
+    float percentage() const override { return m_percentage; }
+    void setPercentage(float percentage) override;  // clamped to 0..100
     bool isReverseDirection() const { return m_reverse; }
     void setReverseDirection(bool reverse) { m_reverse = reverse; }
     // Both components clamped to 0..1.

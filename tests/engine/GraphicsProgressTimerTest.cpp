@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Engine/actions/ActionManager.h"
+#include "Engine/actions/ProgressActions.h"
 #include "Engine/graphics/ProgressTimer.h"
 #include "Engine/graphics/RenderTarget.h"
 #include "Engine/graphics/Sprite.h"
@@ -122,6 +124,23 @@ TEST(ProgressTimer, NeedsASpriteAndTakesItsContentSize)
     EXPECT_EQ(timer->contentSize(), Size(6, 2));
     timer->setOpacity(10);
     EXPECT_EQ(timer->sprite()->opacity(), 10);
+}
+
+TEST(ProgressTimer, ProgressActionDrivesItsPercentage)
+{
+    Node* const root = new Node();
+    root->onEnter();
+    ProgressTimer* const timer = timerOver(4, 1, ProgressTimer::Type::Bar);
+    root->addChild(timer);
+    timer->runAction(ProgressFromTo::create(0.5f, 20.0f, 80.0f));
+    float elapsed = 0.0f;
+    while (elapsed < 0.5f) {
+        elapsed += 0.125f;
+        ActionManager::shared().update(0.125f);
+    }
+    EXPECT_FLOAT_EQ(timer->percentage(), 80.0f);
+    root->onExit();
+    root->release();
 }
 
 }  // namespace
