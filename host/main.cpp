@@ -1,7 +1,45 @@
 #include <cstdio>
+#include <iostream>
+#include <string>
 
-int main()
+#include "Engine/platform/NativeEntryPoints.h"
+#include "host/HostOptions.h"
+#include "host/HostSession.h"
+#include "host/SessionScript.h"
+
+int main(const int argc, char** argv)
 {
-    std::puts("quorvix: headless host");
-    return 0;
+    host::HostOptions options;
+    std::string error;
+    if (!host::parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "quorvix: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(host::hostHelpText(), stdout);
+        return 0;
+    }
+
+    host::SessionScript script;
+    if (!options.scriptFile.empty() && !script.addFile(options.scriptFile, error)) {
+        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+        return 2;
+    }
+    for (const std::string& event : options.events) {
+        if (!script.addText(event, "--event", error)) {
+            std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    for (const double at : options.printAt) {
+        script.add({at, host::ScriptAction::Print, 0.0f, 0.0f});
+    }
+    if (!script.finish(error)) {
+        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+        return 2;
+    }
+
+    const host::EntryPoints entryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
+    host::HostSession session(options, script.events(), entryPoints, std::cout);
+    return session.run();
 }

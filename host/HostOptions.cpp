@@ -1,0 +1,319 @@
+#include "host/HostOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+bool parseInteger(const std::string& text, long long& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+
+bool parseUnsigned(const std::string& text, std::uint64_t& value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 0);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+
+bool parseSeconds(const std::string& text, double& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value) && value >= 0.0;
+}
+
+bool parseSurface(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !parseInteger(text.substr(0, x), w) ||
+        !parseInteger(text.substr(x + 1), h)) {
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(std::int64_t year, const int month, const int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool isLeapYear(const int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(const int year, const int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Reads exactly `digits` digits at `at`.
+bool readDigits(const std::string& text, std::size_t& at, const int digits, int& value)
+{
+    value = 0;
+    for (int i = 0; i < digits; ++i, ++at) {
+        if (at >= text.size() || text[at] < '0' || text[at] > '9') {
+            return false;
+        }
+        value = value * 10 + (text[at] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseUtcOffset(const std::string& text, int& seconds)
+{
+    std::size_t at = 0;
+    int sign = 1;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        sign = text[at] == '-' ? -1 : 1;
+        ++at;
+    }
+    int hours = 0;
+    int minutes = 0;
+    const std::size_t hoursStart = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - hoursStart < 2) {
+        hours = hours * 10 + (text[at] - '0');
+        ++at;
+    }
+    if (at == hoursStart) {
+        return false;
+    }
+    if (at < text.size()) {
+        if (text[at] != ':') {
+            return false;
+        }
+        ++at;
+        if (!readDigits(text, at, 2, minutes) || at != text.size() || minutes > 59) {
+            return false;
+        }
+    }
+    if (hours > 14 || (hours == 14 && minutes > 0)) {
+        return false;
+    }
+    seconds = sign * (hours * 3600 + minutes * 60);
+    return true;
+}
+
+bool parseClockStart(const std::string& text, const int utcOffsetSeconds, std::int64_t& seconds)
+{
+    long long plain = 0;
+    if (parseInteger(text, plain)) {
+        seconds = plain;
+        return true;
+    }
+    std::size_t at = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!readDigits(text, at, 4, year) || at >= text.size() || text[at++] != '-' ||
+        !readDigits(text, at, 2, month) || at >= text.size() || text[at++] != '-' ||
+        !readDigits(text, at, 2, day)) {
+        return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        return false;
+    }
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (at < text.size() && (text[at] == 'T' || text[at] == ' ')) {
+        ++at;
+        if (!readDigits(text, at, 2, hour) || at >= text.size() || text[at++] != ':' ||
+            !readDigits(text, at, 2, minute)) {
+            return false;
+        }
+        if (at < text.size() && text[at] == ':') {
+            ++at;
+            if (!readDigits(text, at, 2, second)) {
+                return false;
+            }
+        }
+        if (hour > 23 || minute > 59 || second > 59) {
+            return false;
+        }
+    }
+    bool utc = false;
+    if (at < text.size() && text[at] == 'Z') {
+        utc = true;
+        ++at;
+    }
+    if (at != text.size()) {
+        return false;
+    }
+    const std::int64_t local = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    seconds = utc ? local : local - utcOffsetSeconds;
+    return true;
+}
+
+bool parseHostOptions(const int argc, const char* const* const argv, HostOptions& options, std::string& error)
+{
+    // The clock start may come before the offset it is read in; it is read
+    // once all options are known.
+    std::string clockStart;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.erase(equals);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
+                                              "--utc-offset", "--seed",     "--writable", "--resources",
+                                              "--duration",   "--script",   "--event",    "--print-at"};
+        const bool known = std::any_of(std::begin(kValued), std::end(kValued),
+                                       [&](const char* const n) { return name == n; });
+        if (!known) {
+            error = "unknown option \"" + name + "\"";
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        const auto bad = [&](const char* expected) {
+            error = "bad value \"" + value + "\" for " + name + " (" + expected + ")";
+            return false;
+        };
+        if (name == "--surface") {
+            if (!parseSurface(value, options.surfaceWidth, options.surfaceHeight)) {
+                return bad("WIDTHxHEIGHT in pixels");
+            }
+        } else if (name == "--language") {
+            if (!engine::languageFromName(value.c_str(), options.language)) {
+                return bad("english, korean, japanese, chinese, other, or en, ko, ja, zh");
+            }
+        } else if (name == "--platform") {
+            if (!engine::targetPlatformFromName(value.c_str(), options.platform)) {
+                return bad("phone or tablet");
+            }
+        } else if (name == "--clock-start") {
+            clockStart = value;
+        } else if (name == "--utc-offset") {
+            if (!parseUtcOffset(value, options.utcOffsetSeconds)) {
+                return bad("+HH:MM, at most 14 hours");
+            }
+        } else if (name == "--seed") {
+            std::uint64_t seed = 0;
+            if (!parseUnsigned(value, seed)) {
+                return bad("an unsigned integer");
+            }
+            options.seed = seed;
+        } else if (name == "--writable") {
+            options.writableDir = value;
+        } else if (name == "--resources") {
+            options.resourceRoot = value;
+        } else if (name == "--duration") {
+            if (!parseSeconds(value, options.durationSeconds) || options.durationSeconds > 1e6) {
+                return bad("seconds, 0 to 1000000");
+            }
+        } else if (name == "--script") {
+            options.scriptFile = value;
+        } else if (name == "--event") {
+            options.events.push_back(value);
+        } else if (name == "--print-at") {
+            double at = 0.0;
+            if (!parseSeconds(value, at)) {
+                return bad("seconds, not negative");
+            }
+            options.printAt.push_back(at);
+        }
+    }
+    if (!clockStart.empty() && !parseClockStart(clockStart, options.utcOffsetSeconds, options.clockStart)) {
+        error = "bad value \"" + clockStart +
+                "\" for --clock-start (seconds since 1970, or YYYY-MM-DD[THH:MM[:SS]][Z])";
+        return false;
+    }
+    return true;
+}
+
+const char* hostHelpText()
+{
+    return R"(quorvix: the headless host. Runs the game without a screen, stepping frames
+of 1/60 s of simulated time as fast as it can.
+
+Usage: quorvix [options]
+
+  --surface WxH        GL surface size in pixels (default 720x1280)
+  --language NAME      device language: english (default), korean, japanese,
+                       chinese, other; or en, ko, ja, zh
+  --platform NAME      phone (default) or tablet
+  --clock-start WHEN   start of the simulated wall clock: seconds since 1970,
+                       or YYYY-MM-DD[THH:MM[:SS]][Z] in the simulated zone
+                       (default 2024-01-01T00:00:00Z)
+  --utc-offset +HH:MM  the simulated time zone (default UTC)
+  --seed N             random seed handed to the game
+  --writable DIR       writable directory (default $XDG_DATA_HOME/quorvix or
+                       ~/.local/share/quorvix); created when missing
+  --resources DIR      resource root (default: the working directory)
+  --duration SECONDS   simulated time to run (default 10)
+  --script FILE        timed events, one per line (see below)
+  --event "t,action[,x,y]"   one more timed event; repeatable
+  --print-at T         print the scene tree at time T; repeatable
+  --help               this text
+
+Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
+x and y in surface pixels (origin top left, y down). '#' starts a comment.
+  touch x y, move x y, release x y   one finger; a touch that begins outside
+                                     the design area is ignored, with its
+                                     moves and release
+  back, menu                         the phone's keys
+  background, foreground             the app leaves / returns to the screen
+  context                            the GL context was re-created
+  print                              print the scene tree
+
+An event stamped t is delivered between frames, before the first frame that
+starts at or after t; events of one time keep their order (script, then
+--event, then --print-at). No frames are stepped while the app is in the
+background, but the simulated clock keeps running; touches and keys in the
+background are dropped. The session ends after the duration, or after the
+frame in which the game ends the director; the exit status is then 0.
+)";
+}
+
+}  // namespace host

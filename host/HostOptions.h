@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/platform/Application.h"
+
+namespace host {
+
+// 2024-01-01 00:00:00 UTC: the simulated clock's start unless one is given.
+constexpr std::int64_t kDefaultClockStart = 1704067200;
+
+// The host's command line, read.
+struct HostOptions
+{
+    int surfaceWidth = 720;
+    int surfaceHeight = 1280;
+    engine::Language language = engine::Language::English;
+    engine::TargetPlatform platform = engine::TargetPlatform::Phone;
+    std::int64_t clockStart = kDefaultClockStart;
+    int utcOffsetSeconds = 0;
+    std::optional<std::uint64_t> seed;
+    std::string writableDir;  // empty: the default writable directory
+    std::string resourceRoot;
+    double durationSeconds = 10.0;
+    std::string scriptFile;
+    std::vector<std::string> events;  // "t,action,x,y"
+    std::vector<double> printAt;
+    bool help = false;
+};
+
+// Reads argv ("--name value" or "--name=value"). False with a message on an
+// unknown option or a bad value.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+const char* hostHelpText();
+
+// "1700000000" (seconds since 1970) or an ISO date "2024-03-01",
+// "2024-03-01T09:30", "2024-03-01 09:30:15", read as local time in the
+// simulated zone (utcOffsetSeconds east of UTC), or as UTC with a final 'Z'.
+bool parseClockStart(const std::string& text, int utcOffsetSeconds, std::int64_t& seconds);
+// "+09:00", "-05:30", "9", "0": hours (and minutes) east of UTC.
+bool parseUtcOffset(const std::string& text, int& seconds);
+
+}  // namespace host

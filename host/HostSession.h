@@ -1,0 +1,78 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "Engine/base/Geometry.h"
+#include "host/HostOptions.h"
+#include "host/SessionScript.h"
+
+namespace host {
+
+// The native entry points the session calls, as the Java side would.
+struct EntryPoints
+{
+    jint (*onLoad)(JavaVM* vm, void* reserved) = nullptr;
+    void (*initRenderer)(JNIEnv* env, jobject renderer, jint width, jint height) = nullptr;
+};
+
+// The first frame that starts at or after `timeSeconds`, for frames of
+// `frameSeconds` starting at 0. A time within a microsecond above a frame's
+// start counts as that frame's, so 0.05 s is frame 3 at 60 frames per
+// second despite rounding.
+std::int64_t firstFrameAtOrAfter(double timeSeconds, double frameSeconds);
+
+// One run of the platform's part:
+//  1. set the platform up from the options (language, platform, the
+//     simulated clock, paths, seed, message boxes printed to `out`);
+//  2. JNI_OnLoad with no VM (the recording Java bridge stays), then the
+//     renderer's initialisation entry with the surface size;
+//  3. frames of 1/60 s for the duration: before each frame the events due
+//     are delivered; the frame is stepped unless the app is in the
+//     background; the simulated clock advances by the frame's time either
+//     way; the run stops after the frame in which the director ended.
+// Events due exactly at the end are delivered after the last frame; later
+// ones are dropped with a note.
+class HostSession
+{
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    HostSession(const HostOptions& options, std::vector<ScriptEvent> events, EntryPoints entryPoints,
+                std::ostream& out);
+
+    // Replace the director for tests: how a frame is stepped and how the
+    // session learns that the game ended.
+    void setFrameStepper(std::function<void(float)> stepFrame) { m_stepFrame = std::move(stepFrame); }
+    void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
+
+    // The exit status: 0.
+    int run();
+
+    std::int64_t framesStepped() const { return m_framesStepped; }
+    bool inBackground() const { return m_inBackground; }
+
+private:
+    void setUpPlatform();
+    void deliver(const ScriptEvent& event, std::int64_t frame);
+    void deliverTouch(const ScriptEvent& event);
+
+    const HostOptions m_options;
+    std::vector<ScriptEvent> m_events;  // ordered by time
+    const EntryPoints m_entryPoints;
+    std::ostream& m_out;  // borrowed: outlives the session
+    std::function<void(float)> m_stepFrame;
+    std::function<bool()> m_hasEnded;
+
+    bool m_inBackground = false;
+    bool m_touchDown = false;
+    bool m_touchIgnored = false;  // the current touch began outside the design area, or was cancelled
+    engine::Point m_lastTouch;    // design points
+    std::int64_t m_framesStepped = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,182 @@
+#include "host/SessionScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+struct ActionName
+{
+    ScriptAction action;
+    const char* name;
+    bool takesPoint;
+};
+
+constexpr ActionName kActions[] = {
+    {ScriptAction::Touch, "touch", true},
+    {ScriptAction::Move, "move", true},
+    {ScriptAction::Release, "release", true},
+    {ScriptAction::Back, "back", false},
+    {ScriptAction::Menu, "menu", false},
+    {ScriptAction::Background, "background", false},
+    {ScriptAction::Foreground, "foreground", false},
+    {ScriptAction::Context, "context", false},
+    {ScriptAction::Print, "print", false},
+};
+
+// Commas and blanks both separate fields; runs of them count as one.
+std::vector<std::string> splitFields(const std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::string current;
+    for (const char c : line) {
+        if (c == ',' || c == ' ' || c == '\t' || c == '\r') {
+            if (!current.empty()) {
+                fields.push_back(std::move(current));
+                current.clear();
+            }
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) {
+        fields.push_back(std::move(current));
+    }
+    return fields;
+}
+
+bool parseNumber(const std::string& text, double& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+const char* scriptActionName(const ScriptAction action)
+{
+    for (const ActionName& entry : kActions) {
+        if (entry.action == action) {
+            return entry.name;
+        }
+    }
+    return "?";
+}
+
+bool SessionScript::parseLine(const std::string_view line, ScriptEvent& event, bool& isEvent,
+                              std::string& error)
+{
+    isEvent = false;
+    std::vector<std::string> fields = splitFields(line);
+    if (fields.empty() || fields[0][0] == '#') {
+        return true;
+    }
+    if (fields[0] == "at") {
+        fields.erase(fields.begin());
+    }
+    if (fields.size() < 2) {
+        error = "expected \"t, action[, x, y]\"";
+        return false;
+    }
+    double time = 0.0;
+    if (!parseNumber(fields[0], time) || time < 0.0) {
+        error = "bad time \"" + fields[0] + "\" (seconds, not negative)";
+        return false;
+    }
+    const auto found = std::find_if(std::begin(kActions), std::end(kActions),
+                                    [&](const ActionName& a) { return fields[1] == a.name; });
+    if (found == std::end(kActions)) {
+        error = "unknown action \"" + fields[1] + "\"";
+        return false;
+    }
+    event = ScriptEvent{};
+    event.timeSeconds = time;
+    event.action = found->action;
+    if (!found->takesPoint) {
+        if (fields.size() != 2) {
+            error = std::string(found->name) + " takes no coordinates";
+            return false;
+        }
+        isEvent = true;
+        return true;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    if (fields.size() != 4 || !parseNumber(fields[2], x) || !parseNumber(fields[3], y)) {
+        error = std::string(found->name) + " needs x and y in surface pixels";
+        return false;
+    }
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    isEvent = true;
+    return true;
+}
+
+bool SessionScript::addText(const std::string_view text, const std::string& source, std::string& error)
+{
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        ++lineNumber;
+        ScriptEvent event;
+        bool isEvent = false;
+        std::string lineError;
+        if (!parseLine(text.substr(start, end - start), event, isEvent, lineError)) {
+            error = source + ":" + std::to_string(lineNumber) + ": " + lineError;
+            return false;
+        }
+        if (isEvent) {
+            m_events.push_back(event);
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool SessionScript::addFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return addText(text.str(), path, error);
+}
+
+bool SessionScript::finish(std::string& error)
+{
+    std::stable_sort(m_events.begin(), m_events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        return a.timeSeconds < b.timeSeconds;
+    });
+    bool down = false;
+    for (const ScriptEvent& e : m_events) {
+        const bool touchAction = e.action == ScriptAction::Touch || e.action == ScriptAction::Move ||
+                                 e.action == ScriptAction::Release;
+        if (!touchAction) {
+            continue;
+        }
+        if ((e.action == ScriptAction::Touch) == down) {
+            std::ostringstream message;
+            message << scriptActionName(e.action) << " at " << e.timeSeconds << " s "
+                    << (down ? "while the finger is already down" : "while no finger is down");
+            error = message.str();
+            return false;
+        }
+        down = e.action != ScriptAction::Release;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// What the platform does at a moment of the session.
+enum class ScriptAction
+{
+    Touch,
+    Move,
+    Release,
+    Back,
+    Menu,
+    Background,
+    Foreground,
+    Context,
+    Print
+};
+
+const char* scriptActionName(ScriptAction action);
+
+struct ScriptEvent
+{
+    double timeSeconds = 0.0;
+    ScriptAction action = ScriptAction::Print;
+    float x = 0.0f;  // surface pixels, origin top left, for the touch actions
+    float y = 0.0f;
+};
+
+// The session's timed events, from a script file and from options.
+//
+// One event per line: "[at] t, action[, x, y]". Fields are separated by
+// commas and/or blanks; t is in seconds of simulated time; x and y (surface
+// pixels) are required for touch, move and release and not allowed for the
+// others. Blank lines and lines starting with '#' are skipped.
+//
+// finish() orders the events by time, keeping the order of arrival among
+// equal times (file lines first, then options, as added), and checks the
+// one finger's story: a touch while the finger is down, or a move or
+// release while it is up, is an error.
+class SessionScript
+{
+public:
+    // One line; false with a message when it is malformed. A skipped line
+    // (blank or comment) gives true and sets `isEvent` false.
+    static bool parseLine(std::string_view line, ScriptEvent& event, bool& isEvent, std::string& error);
+
+    // `source` names the text in messages ("script.txt", "--event").
+    bool addText(std::string_view text, const std::string& source, std::string& error);
+    bool addFile(const std::string& path, std::string& error);
+    void add(const ScriptEvent& event) { m_events.push_back(event); }
+
+    bool finish(std::string& error);
+    const std::vector<ScriptEvent>& events() const { return m_events; }
+
+private:
+    std::vector<ScriptEvent> m_events;
+};
+
+}  // namespace host

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/HostOptions.h"
+
+using namespace host;
+
+namespace {
+
+bool parse(std::vector<const char*> args, HostOptions& options, std::string& error)
+{
+    args.insert(args.begin(), "quorvix");
+    return parseHostOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+}  // namespace
+
+TEST(PlatformHostOptions, DefaultsAreAPhoneInEnglishAt720x1280ForTenSeconds)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_EQ(options.surfaceWidth, 720);
+    EXPECT_EQ(options.surfaceHeight, 1280);
+    EXPECT_EQ(options.language, engine::Language::English);
+    EXPECT_EQ(options.platform, engine::TargetPlatform::Phone);
+    EXPECT_EQ(options.durationSeconds, 10.0);
+    EXPECT_EQ(options.clockStart, 1704067200);  // 2024-01-01T00:00:00Z
+    EXPECT_FALSE(options.seed.has_value());
+}
+
+TEST(PlatformHostOptions, EveryOptionIsReadInBothForms)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--surface",
+                       "1080x1920",
+                       "--language=ko",
+                       "--platform",
+                       "tablet",
+                       "--utc-offset",
+                       "+09:00",
+                       "--clock-start",
+                       "2024-03-01T09:30",
+                       "--seed",
+                       "12345",
+                       "--writable",
+                       "/tmp/w",
+                       "--resources=Resources",
+                       "--duration",
+                       "2.5",
+                       "--script",
+                       "s.txt",
+                       "--event",
+                       "1,back",
+                       "--event=2 menu",
+                       "--print-at",
+                       "1.5",
+                       "--print-at",
+                       "2"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.surfaceWidth, 1080);
+    EXPECT_EQ(options.surfaceHeight, 1920);
+    EXPECT_EQ(options.language, engine::Language::Korean);
+    EXPECT_EQ(options.platform, engine::TargetPlatform::Tablet);
+    EXPECT_EQ(options.utcOffsetSeconds, 9 * 3600);
+    // 09:30 at +09:00 is 00:30 UTC; 2024-03-01 is 60 days after 2024-01-01.
+    EXPECT_EQ(options.clockStart, 1704067200 + 60 * 86400 + 30 * 60);
+    EXPECT_EQ(options.seed, 12345u);
+    EXPECT_EQ(options.writableDir, "/tmp/w");
+    EXPECT_EQ(options.resourceRoot, "Resources");
+    EXPECT_EQ(options.durationSeconds, 2.5);
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.events, (std::vector<std::string>{"1,back", "2 menu"}));
+    EXPECT_EQ(options.printAt, (std::vector<double>{1.5, 2.0}));
+}
+
+TEST(PlatformHostOptions, BadOptionsAreRefusedWithAMessage)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--bogus"},
+        {"--surface", "720*1280"},
+        {"--surface", "0x100"},
+        {"--language", "elvish"},
+        {"--platform", "tv"},
+        {"--seed", "-1"},
+        {"--duration", "-1"},
+        {"--duration"},
+        {"--print-at", "x"},
+        {"--clock-start", "2023-02-29"},
+        {"--utc-offset", "+15:00"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(PlatformHostOptions, HelpIsRecognised)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--help"}, options, error));
+    EXPECT_TRUE(options.help);
+    EXPECT_NE(std::string(hostHelpText()).find("--clock-start"), std::string::npos);
+}
+
+TEST(PlatformHostOptions, ClockStartsReadAsSecondsOrIsoDates)
+{
+    struct Case
+    {
+        const char* text;
+        int offset;
+        bool valid;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {"1700000000", 0, true, 1700000000},
+        {"1970-01-01", 0, true, 0},
+        {"1969-12-31T23:59:59Z", 0, true, -1},
+        {"2024-01-01", 0, true, 1704067200},
+        {"2024-01-01", 3600, true, 1704067200 - 3600},
+        {"2024-01-01T00:00:00Z", 3600, true, 1704067200},
+        {"2024-02-29 12:00", 0, true, 1704067200 + 59 * 86400 + 12 * 3600},
+        {"2000-03-01", 0, true, 951868800},
+        {"2023-02-29", 0, false, 0},
+        {"2024-13-01", 0, false, 0},
+        {"2024-1-01", 0, false, 0},
+        {"2024-01-01T24:00", 0, false, 0},
+        {"2024-01-01T10", 0, false, 0},
+        {"2024-01-01x", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int64_t seconds = 0;
+        EXPECT_EQ(parseClockStart(c.text, c.offset, seconds), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds);
+        }
+    }
+}
+
+TEST(PlatformHostOptions, UtcOffsetsReadAsHoursAndMinutesEast)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"0", true, 0},          {"9", true, 32400},   {"+09:00", true, 32400}, {"-05:30", true, -19800},
+        {"+14:00", true, 50400}, {"+14:30", false, 0}, {"+9:5", false, 0},      {"", false, 0},
+        {"+", false, 0},         {"09:60", false, 0},  {"123", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int seconds = 0;
+        EXPECT_EQ(parseUtcOffset(c.text, seconds), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds);
+        }
+    }
+}

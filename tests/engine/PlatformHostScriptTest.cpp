@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/HostSession.h"
+#include "host/SessionScript.h"
+
+using namespace host;
+
+TEST(PlatformHostScript, LinesReadWithCommasOrBlanksAndAnOptionalAt)
+{
+    struct Case
+    {
+        const char* line;
+        double time;
+        ScriptAction action;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {"1.5, touch, 100, 200", 1.5, ScriptAction::Touch, 100.0f, 200.0f},
+        {"at 2 move 10.5 -3", 2.0, ScriptAction::Move, 10.5f, -3.0f},
+        {"  3,release,0,0\r", 3.0, ScriptAction::Release, 0.0f, 0.0f},
+        {"0 back", 0.0, ScriptAction::Back, 0.0f, 0.0f},
+        {"4.25, menu", 4.25, ScriptAction::Menu, 0.0f, 0.0f},
+        {"5 background", 5.0, ScriptAction::Background, 0.0f, 0.0f},
+        {"6, foreground", 6.0, ScriptAction::Foreground, 0.0f, 0.0f},
+        {"7 context", 7.0, ScriptAction::Context, 0.0f, 0.0f},
+        {"at 8, print", 8.0, ScriptAction::Print, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptEvent event;
+        bool isEvent = false;
+        std::string error;
+        ASSERT_TRUE(SessionScript::parseLine(c.line, event, isEvent, error)) << error;
+        ASSERT_TRUE(isEvent);
+        EXPECT_EQ(event.timeSeconds, c.time);
+        EXPECT_EQ(event.action, c.action);
+        EXPECT_EQ(event.x, c.x);
+        EXPECT_EQ(event.y, c.y);
+    }
+}
+
+TEST(PlatformHostScript, BlankAndCommentLinesAreSkipped)
+{
+    for (const char* line : {"", "   ", "# a comment", "#1 touch 1 1"}) {
+        ScriptEvent event;
+        bool isEvent = true;
+        std::string error;
+        EXPECT_TRUE(SessionScript::parseLine(line, event, isEvent, error)) << line;
+        EXPECT_FALSE(isEvent) << line;
+    }
+}
+
+TEST(PlatformHostScript, MalformedLinesAreRefusedWithAReason)
+{
+    for (const char* line : {"touch 1 2", "-1 back", "1 tap 3 4", "1 touch 3", "1 touch 3 4 5", "1 back 3 4",
+                             "x back", "1", "1 touch a b", "nan back"}) {
+        ScriptEvent event;
+        bool isEvent = false;
+        std::string error;
+        EXPECT_FALSE(SessionScript::parseLine(line, event, isEvent, error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+}
+
+TEST(PlatformHostScript, AnErrorNamesTheSourceAndLine)
+{
+    SessionScript script;
+    std::string error;
+    EXPECT_FALSE(script.addText("0 back\n# fine\n2 jump\n", "play.txt", error));
+    EXPECT_EQ(error, "play.txt:3: unknown action \"jump\"");
+}
+
+TEST(PlatformHostScript, FinishOrdersByTimeAndKeepsArrivalOrderAmongEqualTimes)
+{
+    SessionScript script;
+    std::string error;
+    ASSERT_TRUE(script.addText("2 print\n1 menu\n2 back\n", "file", error));
+    script.add({1.0, ScriptAction::Print, 0.0f, 0.0f});
+    ASSERT_TRUE(script.finish(error)) << error;
+    std::vector<ScriptAction> order;
+    for (const ScriptEvent& e : script.events()) {
+        order.push_back(e.action);
+    }
+    EXPECT_EQ(order, (std::vector<ScriptAction>{ScriptAction::Menu, ScriptAction::Print, ScriptAction::Print,
+                                                ScriptAction::Back}));
+    EXPECT_EQ(script.events()[1].timeSeconds, 1.0);
+    EXPECT_EQ(script.events()[2].timeSeconds, 2.0);
+}
+
+TEST(PlatformHostScript, TheFingerMustBeDownToMoveOrReleaseAndUpToTouch)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1 touch 1 1\n2 move 2 2\n3 release 2 2\n4 touch 5 5\n5 release 5 5", true},
+        {"1 move 1 1", false},
+        {"1 release 1 1", false},
+        {"1 touch 1 1\n2 touch 2 2", false},
+        // Ordered by time first: the release written first comes last.
+        {"3 release 1 1\n1 touch 1 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SessionScript script;
+        std::string error;
+        ASSERT_TRUE(script.addText(c.text, "t", error)) << error;
+        EXPECT_EQ(script.finish(error), c.valid) << error;
+    }
+}
+
+TEST(PlatformHostScript, AnEventGoesBeforeTheFirstFrameStartingAtOrAfterItsTime)
+{
+    struct Case
+    {
+        double time;
+        std::int64_t frame;
+    };
+    // Frame k starts at k/60 s.
+    const Case cases[] = {
+        {0.0, 0}, {0.001, 1}, {1.0 / 60.0, 1}, {0.0167, 2}, {0.05, 3}, {1.0, 60}, {10.0, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(firstFrameAtOrAfter(c.time, 1.0 / 60.0), c.frame);
+    }
+}
