@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "Engine/input/KeyDispatcher.h"
-#include "Engine/input/TouchDispatcher.h"
 #include "Engine/platform/Application.h"
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/DebugLog.h"
@@ -150,7 +149,7 @@ void HostSession::deliver(const ScriptEvent& event, const std::int64_t frame)
             m_inBackground = true;
             // Leaving the screen ends the finger's touch for the game.
             if (m_touchDown && !m_touchIgnored) {
-                engine::TouchDispatcher::shared().touchCancelled(kTouchId, m_lastTouch);
+                engine::GLView::shared()->handleTouchCancelled(kTouchId, m_lastTouchPixels);
                 m_touchIgnored = true;
             }
             if (app != nullptr) {
@@ -187,36 +186,36 @@ void HostSession::deliver(const ScriptEvent& event, const std::int64_t frame)
 
 void HostSession::deliverTouch(const ScriptEvent& event)
 {
+    // The view turns surface pixels into design points and drops a touch
+    // that begins in a letterbox strip, with its moves and release.
     engine::GLView* const view = engine::GLView::shared();
     const engine::Point pixels(event.x, event.y);
     if (event.action == ScriptAction::Touch) {
         m_touchDown = true;
-        // A touch that begins in a letterbox strip touches nothing of the
-        // game, and neither do its moves and release.
         m_touchIgnored = !view->isInsideDesignArea(pixels);
         if (m_touchIgnored) {
             std::fprintf(stderr, "quorvix: touch at (%g, %g) begins outside the design area: ignored\n",
                          static_cast<double>(event.x), static_cast<double>(event.y));
-            return;
         }
-        m_lastTouch = view->surfaceToDesign(pixels);
-        engine::TouchDispatcher::shared().touchBegan(kTouchId, m_lastTouch);
+        m_lastTouchPixels = pixels;
+        view->handleTouchBegan(kTouchId, pixels);  // dropped by the view when outside
         return;
     }
-    if (!m_touchDown || m_touchIgnored) {
-        if (event.action == ScriptAction::Release) {
-            m_touchDown = false;
-            m_touchIgnored = false;
-        }
+    if (!m_touchDown) {
         return;
     }
-    m_lastTouch = view->surfaceToDesign(pixels);
+    m_lastTouchPixels = pixels;
     if (event.action == ScriptAction::Move) {
-        engine::TouchDispatcher::shared().touchMoved(kTouchId, m_lastTouch);
-    } else {
-        engine::TouchDispatcher::shared().touchEnded(kTouchId, m_lastTouch);
-        m_touchDown = false;
+        if (!m_touchIgnored) {
+            view->handleTouchMoved(kTouchId, pixels);
+        }
+        return;
     }
+    if (!m_touchIgnored) {
+        view->handleTouchEnded(kTouchId, pixels);
+    }
+    m_touchDown = false;
+    m_touchIgnored = false;
 }
 
 }  // namespace host

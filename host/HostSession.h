@@ -71,7 +71,7 @@ private:
     bool m_inBackground = false;
     bool m_touchDown = false;
     bool m_touchIgnored = false;  // the current touch began outside the design area, or was cancelled
-    engine::Point m_lastTouch;    // design points
+    engine::Point m_lastTouchPixels;  // surface pixels
     std::int64_t m_framesStepped = 0;
 };
 

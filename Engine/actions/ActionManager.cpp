@@ -17,7 +17,6 @@ ActionManager& ActionManager::shared()
 ActionManager::ActionManager()
 {
     m_targets.reserve(256);
-    m_pausedTargets.reserve(1024);
 }
 
 ActionManager::TargetEntry* ActionManager::entryFor(const Node* target)
@@ -188,7 +187,7 @@ void ActionManager::resumeTarget(Node* target)
 
 bool ActionManager::isTargetPaused(const Node* target) const
 {
-    return m_pausedTargets.count(target) != 0;
+    return m_pausedTargets.contains(target);
 }
 
 void ActionManager::update(const float dt)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
+
+#include "Engine/base/SortedPointerSet.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ private:
     void compact();
 
     std::vector<TargetEntry> m_targets;
-    std::unordered_set<const Node*> m_pausedTargets;  // borrowed; forgotten when a node dies
+    SortedPointerSet<Node> m_pausedTargets{4096};  // borrowed; forgotten when a node dies
     unsigned long long m_phase = 0;                   // number of the last action phase begun
     bool m_stepping = false;
 };

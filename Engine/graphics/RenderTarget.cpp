@@ -5,6 +5,7 @@
 
 #include "Engine/graphics/SoftwareRasterizer.h"
 #include "Engine/graphics/Sprite.h"
+#include "Engine/platform/GLContext.h"
 #include "Engine/runtime/Director.h"
 
 namespace engine {
@@ -40,7 +41,12 @@ RenderTarget* RenderTarget::create()
 
 std::vector<RenderTarget*>& RenderTarget::liveTargets()
 {
-    static auto* targets = new std::vector<RenderTarget*>();
+    static auto* targets = [] {
+        auto* list = new std::vector<RenderTarget*>();
+        // A lost GL context takes the targets' contents with it.
+        GLContext::shared().addContextLostListener(list, [] { RenderTarget::clearAllOnContextLoss(); });
+        return list;
+    }();
     return *targets;
 }
 

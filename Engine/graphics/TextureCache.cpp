@@ -3,12 +3,18 @@
 #include "Engine/graphics/Image.h"
 #include "Engine/graphics/ResourceFile.h"
 #include "Engine/graphics/Texture.h"
+#include "Engine/platform/GLContext.h"
 
 namespace engine {
 
 TextureCache& TextureCache::shared()
 {
-    static TextureCache* cache = new TextureCache();
+    static TextureCache* cache = [] {
+        auto* created = new TextureCache();
+        // A re-created GL context needs every texture uploaded again.
+        GLContext::shared().addTextureReloader(created, [] { TextureCache::reloadAllTextures(); });
+        return created;
+    }();
     return *cache;
 }
 

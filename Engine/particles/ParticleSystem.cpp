@@ -1,4 +1,5 @@
 #include "Engine/particles/ParticleSystem.h"
+#include "Engine/platform/FileUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 // until then.
 std::string resourcePathFor(const std::string& name)
 {
-    return name;
+    return FileUtils::shared().fullPathFor(name);
 }
 
 bool isFile(const std::string& path)

@@ -12,7 +12,6 @@ Scheduler& Scheduler::shared()
 
 Scheduler::Scheduler()
 {
-    m_pausedTargets.reserve(1024);
 }
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback callback,
@@ -77,7 +76,7 @@ void Scheduler::resumeTarget(const void* target)
 
 bool Scheduler::isTargetPaused(const void* target) const
 {
-    return m_pausedTargets.count(target) != 0;
+    return m_pausedTargets.contains(target);
 }
 
 void Scheduler::tick(const float dt)

@@ -3,7 +3,8 @@
 #include <functional>
 #include <deque>
 #include <string>
-#include <unordered_set>
+
+#include "Engine/base/SortedPointerSet.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ private:
 
     // A deque: entries appended during a tick never move the one running.
     std::deque<Entry> m_entries;
-    std::unordered_set<const void*> m_pausedTargets;
+    SortedPointerSet<void> m_pausedTargets{4096};
     bool m_ticking = false;
     bool m_needsCompaction = false;
 };

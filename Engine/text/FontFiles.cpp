@@ -1,4 +1,5 @@
 #include "Engine/text/FontFiles.h"
+#include "Engine/platform/FileUtils.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,7 @@ namespace engine {
 
 std::string fontFullPath(const std::string& name)
 {
-    return name;
+    return FileUtils::shared().fullPathFor(name);
 }
 
 std::optional<std::string> readFontFile(const std::string& fullPath)

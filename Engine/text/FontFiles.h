@@ -11,7 +11,7 @@ namespace engine {
 inline constexpr std::size_t kMaxFontFileBytes = 8u * 1024u * 1024u;
 
 // The full path of a font file name. Every font lookup goes through here so
-// that resource folders apply in one place; for now a name is its own path.
+// that resource folders apply in one place.
 std::string fontFullPath(const std::string& name);
 
 // The whole of a file given by its full path, or none when it is missing,
