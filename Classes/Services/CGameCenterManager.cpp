@@ -1,0 +1,28 @@
+#include "Services/CGameCenterManager.h"
+
+void CGameCenterManager::Start()
+{
+    if (!m_pGameCenter) {
+        m_pGameCenter = std::make_unique<CGameCenter>();
+    }
+    m_pGameCenter->Start();
+}
+
+bool CGameCenterManager::IsStarted() const
+{
+    return m_bStarted;
+}
+
+void CGameCenterManager::ReportScore(const int score)
+{
+    if (m_pGameCenter) {
+        m_pGameCenter->ReportScore(score);
+    }
+}
+
+void CGameCenterManager::ShowLeaderboard()
+{
+    if (m_pGameCenter) {
+        m_pGameCenter->ShowLeaderboard();
+    }
+}
