@@ -52,6 +52,26 @@ int JsonNumberToInt(const cJSON* const number)
     return static_cast<int>(value);
 }
 
+std::int64_t JsonNumberToInt64(const cJSON* const number)
+{
+    if (number == nullptr || !cJSON_IsNumber(number)) {
+        return 0;
+    }
+    const double value = number->valuedouble;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (value >= kTwoTo63) {
+        return INT64_MAX;
+    }
+    if (value <= -kTwoTo63) {
+        return INT64_MIN;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
 std::optional<std::string> GetStorageFilePath(const std::string& name, const bool inWritablePath)
 {
     engine::FileUtils& files = engine::FileUtils::shared();

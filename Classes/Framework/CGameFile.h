@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ inline constexpr unsigned char kStorageScrambleByte = 0x6B;
 // infinities included), then truncated toward zero (2.9 gives 2, -2.9 gives -2). NaN, a missing node
 // and a node that is not a number give 0. Every reader of a storage file converts through this.
 int JsonNumberToInt(const cJSON* number);
+// The same rule for 64-bit values (times in seconds): clamped to the int64
+// range, then truncated toward zero; null, a non-number or NaN give 0.
+std::int64_t JsonNumberToInt64(const cJSON* number);
 
 // The path a storage file of this name lives at: the writable folder followed directly by the name, or
 // the full path of a content file of the app package. A name for the writable folder that is empty,

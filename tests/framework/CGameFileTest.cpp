@@ -357,3 +357,21 @@ TEST(JsonNumberToInt, ClampsThenTruncatesTowardZero)
     cJSON_Delete(text);
     EXPECT_EQ(JsonNumberToInt(nullptr), 0);
 }
+
+TEST(JsonNumberToInt64, KeepsTimesPast2038AndClampsAtTheInt64Range)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double value;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{4102444800.0, 4102444800}, Case{-2.9, -2}, Case{1e300, INT64_MAX},
+                          Case{-inf, INT64_MIN}, Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+        SCOPED_TRACE(c.value);
+        cJSON* const number = cJSON_CreateNumber(c.value);
+        EXPECT_EQ(JsonNumberToInt64(number), c.expected);
+        cJSON_Delete(number);
+    }
+    EXPECT_EQ(JsonNumberToInt64(nullptr), 0);
+}
