@@ -1,0 +1,167 @@
+#include "Framework/CInitObject.h"
+
+#include "Engine/platform/Application.h"
+#include "Engine/platform/FileUtils.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSoundManager.h"
+#include "Framework/CSpriteManager.h"
+#include "Framework/CTextManager.h"
+#include "Framework/UTIL.h"
+#include "Services/CAnalyticsManager.h"
+#include "Services/CContentManager.h"
+#include "Services/CItemDataManager.h"
+#include "Services/CTourManager.h"
+#include "Services/CUserDataManager.h"
+
+namespace {
+
+constexpr int kIdleAnimationId = 100;
+constexpr const char* kIdleAnimationName = "idle";
+
+struct stSpriteRow
+{
+    int nID;
+    const char* szFrameName;
+};
+
+// The sprite ids the code draws by. The item icons are 43 + the item id; the frames of items 1 to 4 are
+// numbered differently from their ids (item 4 shows "ItemIcon001").
+constexpr stSpriteRow kSpriteRows[] = {
+    {1, "Logo"},
+    {2, "Block_Transparent"},
+    {3, "Block01_01"},
+    {4, "Block01_02"},
+    {5, "Block01_03"},
+    {6, "Block01_04"},
+    {7, "Block01_05"},
+    {8, "Block01_01_blank"},
+    {9, "Block01_02_blank"},
+    {10, "Block01_03_blank"},
+    {11, "Block01_04_blank"},
+    {12, "Block01_05_blank"},
+    {13, "Block01_01_selected"},
+    {14, "Block01_02_selected"},
+    {15, "Block01_03_selected"},
+    {16, "Block01_04_selected"},
+    {17, "Block01_05_selected"},
+    {18, "BlockBomb_01"},
+    {19, "BlockBomb_02"},
+    {20, "BlockBomb_03"},
+    {21, "BlockBomb_Gold_01"},
+    {22, "BlockBomb_Gold_02"},
+    {23, "BlockBomb_Gold_03"},
+    {24, "BlockBomb_Cold"},
+    {25, "BlockItem_01"},
+    {26, "BlockItem_02"},
+    {27, "BlockItem_03"},
+    {28, "BlockItem_04"},
+    {29, "BlockItem_05"},
+    {30, "Coin"},
+    {31, "Star"},
+    {32, "Cell001"},
+    {33, "Rank001"},
+    {34, "Rank002"},
+    {35, "Rank003"},
+    {36, "PhotoBack"},
+    {37, "StarSendBt"},
+    {38, "ItemCard"},
+    {39, "UserCard"},
+    {40, "CardSelect"},
+    {41, "LockItemCard"},
+    {42, "FrInvateBt"},
+    {43, "ItemIcon000"},
+    {44, "ItemIcon002"},
+    {45, "ItemIcon003"},
+    {46, "ItemIcon004"},
+    {47, "ItemIcon001"},
+    {48, "ItemIcon005"},
+    {49, "ItemIcon006"},
+    {50, "ItemIcon007"},
+    {51, "ItemIcon008"},
+    {52, "ItemIcon009"},
+    {53, "ItemIcon010"},
+    {54, "CoinsIcon"},
+    {55, "SkullIcon"},
+    {56, "ItemUnknownIcon"},
+    {57, "ItemOwnIcon"},
+    {58, "ItemIconStar"},
+    {59, "FeverGage1"},
+    {60, "FeverGage2"},
+    {61, "FeverGage3"},
+    {62, "Block_BackEffect"},
+};
+
+struct stItemRow
+{
+    int nID;
+    int nKind;  // 1 board or Bomb item, 2 Blitz start item, 3 the unknown item
+    int nPrice;
+    int nIconSpriteID;
+    int nModeMask;  // 2 Blitz, 4 Bomb, 6 both; 0 offered nowhere
+};
+
+// In the order the item lists show them. The last, item 11, is offered in no mode: only the game-over
+// reward box gives it.
+constexpr stItemRow kItemRows[] = {
+    {3, 1, 30, 46, 6}, {1, 1, 40, 44, 2}, {2, 1, 50, 45, 2}, {6, 2, 60, 49, 6},
+    {8, 1, 60, 51, 4}, {9, 1, 60, 52, 4}, {7, 2, 60, 50, 2}, {10, 1, 70, 53, 4},
+    {5, 1, 80, 48, 2}, {4, 1, 90, 47, 2}, {11, 3, 0, 56, 0},
+};
+
+bool DeviceLanguageIsKorean()
+{
+    const engine::Application* const application = engine::Application::shared();
+    return application != nullptr && application->currentLanguage() == engine::Language::Korean;
+}
+
+}  // namespace
+
+CInitObject::CInitObject()
+{
+    // The language first: the texts and the coin prices depend on it.
+    CTextManager* const text = CSingleton<CTextManager>::GetSingleton();
+    text->m_bKorean = DeviceLanguageIsKorean();
+    text->LoadText();
+
+    CSingleton<CAnalyticsManager>::GetSingleton()->Start();
+
+    // Billing registers its coin products here, after the language flag, which sets their prices.
+
+    // From here on an unreadable content file is logged, not shown: a missing text table above still
+    // raised the notice.
+    engine::FileUtils::shared().setPopupOnMissingFile(false);
+
+    UTIL::ResetRand();
+
+    CSingleton<CSoundManager>::GetSingleton()->Load();
+
+    CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
+    sprites->AddAnimationID(kIdleAnimationId, kIdleAnimationName);
+    for (const stSpriteRow& row : kSpriteRows) {
+        sprites->AddSpriteInfo(row.nID, row.szFrameName);
+    }
+
+    for (const stItemRow& row : kItemRows) {
+        AddItemInfo(row.nID, row.nKind, row.nPrice, row.nIconSpriteID, row.nModeMask);
+    }
+
+    // The save name must be known before the record stored under it is read.
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    user->LoadUserFile();
+    user->LoadUserData();
+
+    // The settings, which switch the sounds, and the news state are read here.
+
+    CSingleton<CTourManager>::GetSingleton()->Start();
+}
+
+void CInitObject::AddItemInfo(const int id, const int kind, const int price, const int iconSpriteId,
+                              const int modeMask)
+{
+    CSingleton<CItemDataManager>::GetSingleton()->AddItemInfo({id, kind, price, iconSpriteId});
+    // The content row goes in whether or not the record was new: the lists follow the content rows.
+    if (modeMask != 0) {
+        CSingleton<CContentManager>::GetSingleton()->AddContenctInfo(CContentManager::eCONTENT_TYPE_ITEM, id,
+                                                                     modeMask);
+    }
+}

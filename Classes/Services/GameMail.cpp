@@ -1,0 +1,3 @@
+#include "Services/GameMail.h"
+
+void DestroyGameMail() {}
