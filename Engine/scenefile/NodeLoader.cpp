@@ -29,6 +29,11 @@ void NodeLoader::applyProperties(Node* node, const cJSON* properties, SceneFileR
     }
 }
 
+void NodeLoader::addChildFromFile(Node* node, Node* child, const int zOrder)
+{
+    node->addChild(child, zOrder, child->tag());
+}
+
 bool NodeLoader::applyProperty(Node* node, const std::string& key, const cJSON* value, SceneFileReader& /*reader*/)
 {
     if (key == "position") {

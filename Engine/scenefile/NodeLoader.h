@@ -27,6 +27,11 @@ public:
     // order. A key no loader of the chain knows is logged and skipped.
     void applyProperties(Node* node, const cJSON* properties, SceneFileReader& reader);
 
+    // Adds a child the file lists under `node` (with its tag). A loader
+    // whose node keeps its content in an inner node (a scroll view's
+    // container) puts it there.
+    virtual void addChildFromFile(Node* node, Node* child, int zOrder);
+
 protected:
     // One property; false when the key is unknown to this loader.
     virtual bool applyProperty(Node* node, const std::string& key, const cJSON* value, SceneFileReader& reader);

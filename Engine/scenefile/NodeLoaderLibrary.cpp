@@ -1,8 +1,11 @@
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 
 #include "Engine/scenefile/LabelLoaders.h"
+#include "Engine/scenefile/ListLoaders.h"
 #include "Engine/scenefile/NodeLoader.h"
 #include "Engine/scenefile/ParticleSystemLoader.h"
+#include "Engine/scenefile/SpriteLoaders.h"
+#include "Engine/scenefile/WidgetLoaders.h"
 
 namespace engine {
 
@@ -25,6 +28,15 @@ NodeLoaderLibrary* NodeLoaderLibrary::createWithDefaults()
     registerNew<BitmapFontLabelLoader>(*library, "BitmapFontLabel");
     registerNew<SystemFontLabelLoader>(*library, "SystemFontLabel");
     registerNew<ParticleSystemLoader>(*library, "ParticleSystem");
+    registerNew<SpriteLoader>(*library, "Sprite");
+    registerNew<SpriteBatchNodeLoader>(*library, "SpriteBatchNode");
+    registerNew<ProgressTimerLoader>(*library, "ProgressTimer");
+    registerNew<ControlButtonLoader>(*library, "ControlButton");
+    registerNew<MenuLoader>(*library, "Menu");
+    registerNew<MenuItemImageLoader>(*library, "MenuItemImage");
+    registerNew<ScrollViewLoader>(*library, "ScrollView");
+    // Timelines of files read with this library switch sprite frames.
+    scenefile::installDisplayFrameSetter();
     return library;
 }
 

@@ -220,7 +220,7 @@ Node* SceneFileReader::readNode(const cJSON* description, Node* parent)
                 return nullptr;
             }
             const int z = readInt(member(c, "zOrder")).value_or(0);
-            node->addChild(child, z, child->tag());
+            loader->addChildFromFile(node, child, z);
         }
     }
     if (parent != nullptr) {
