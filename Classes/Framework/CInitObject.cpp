@@ -8,8 +8,10 @@
 #include "Framework/CTextManager.h"
 #include "Framework/UTIL.h"
 #include "Services/CAnalyticsManager.h"
+#include "Services/CBillingManager.h"
 #include "Services/CContentManager.h"
 #include "Services/CItemDataManager.h"
+#include "Services/CNewsManager.h"
 #include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
 
@@ -125,7 +127,8 @@ CInitObject::CInitObject()
 
     CSingleton<CAnalyticsManager>::GetSingleton()->Start();
 
-    // Billing registers its coin products here, after the language flag, which sets their prices.
+    // After the language flag, which sets the coin prices.
+    CSingleton<CBillingManager>::GetSingleton()->Init();
 
     // From here on an unreadable content file is logged, not shown: a missing text table above still
     // raised the notice.
@@ -151,6 +154,8 @@ CInitObject::CInitObject()
     user->LoadUserData();
 
     // The settings, which switch the sounds, and the news state are read here.
+
+    CSingleton<CNewsManager>::GetSingleton()->Load();
 
     CSingleton<CTourManager>::GetSingleton()->Start();
 }

@@ -112,6 +112,18 @@ std::size_t Scheduler::callbackCount() const
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+std::vector<const void*> Scheduler::scheduledTargets() const
+{
+    std::vector<const void*> targets;
+    targets.reserve(m_entries.size());
+    for (const Entry& e : m_entries) {
+        if (!e.removed) {
+            targets.push_back(e.target);
+        }
+    }
+    return targets;
+}
+
 void Scheduler::compact()
 {
     if (!m_needsCompaction) {

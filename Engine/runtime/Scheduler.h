@@ -3,6 +3,7 @@
 #include <functional>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Engine/base/SortedPointerSet.h"
 
@@ -45,6 +46,9 @@ public:
     void tick(float dt);
 
     std::size_t callbackCount() const;
+    // The target of every live callback, in the order the next tick runs them (a target with several
+    // callbacks appears once for each). A query for tools and tests; it allocates.
+    std::vector<const void*> scheduledTargets() const;
 
 private:
     Scheduler();

@@ -223,3 +223,28 @@ TEST_F(SchedulerTest, CallbacksOfOtherObjectsAreNeverPausedByTheTree)
     root->cleanup();
     root->release();
 }
+
+TEST_F(SchedulerTest, ScheduledTargetsListsLiveCallbacksInRunOrder)
+{
+    scheduleLogging(targets[2], "c");
+    scheduleLogging(targets[0], "a");
+    scheduleLogging(targets[2], "d");
+    scheduleLogging(targets[1], "b");
+    scheduleLogging(targets[2], "c", 0.5f);  // a new interval keeps the old place
+    Scheduler::shared().unschedule(&targets[0], "a");
+
+    const std::vector<const void*> expected = {&targets[2], &targets[2], &targets[1]};
+    EXPECT_EQ(Scheduler::shared().scheduledTargets(), expected);
+}
+
+TEST_F(SchedulerTest, ScheduledTargetsLeavesOutCallbacksRemovedDuringATick)
+{
+    std::vector<const void*> seen;
+    Scheduler::shared().schedule(&targets[0], "remover", [this, &seen](float) {
+        Scheduler::shared().unscheduleAll(&targets[1]);
+        seen = Scheduler::shared().scheduledTargets();
+    });
+    scheduleLogging(targets[1], "victim");
+    tick(0.125f);
+    EXPECT_EQ(seen, (std::vector<const void*>{&targets[0]}));
+}

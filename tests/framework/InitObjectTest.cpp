@@ -11,6 +11,7 @@
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/FileUtils.h"
 #include "Engine/platform/MessageBox.h"
+#include "Engine/runtime/Scheduler.h"
 #include "Framework/CGameFile.h"
 #include "Framework/CInitObject.h"
 #include "Framework/CSingleton.h"
@@ -20,8 +21,11 @@
 #include "Framework/GameClock.h"
 #include "Framework/UTIL.h"
 #include "Services/CAnalyticsManager.h"
+#include "Services/CBillingManager.h"
 #include "Services/CContentManager.h"
 #include "Services/CItemDataManager.h"
+#include "Services/CNewsManager.h"
+#include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 #include "TempStorageFolders.h"
 #include "engine/GraphicsTestSupport.h"
@@ -46,6 +50,15 @@ protected:
         engine::FileUtils::shared().setResourceRoot(std::string(QVX_SOURCE_DIR) + "/Resources");
         engine::MessageBox::clearRecord();
         engine::AudioEngine::shared().clearRecord();
+    }
+
+    // A storage file of the writable folder, scrambled as the game writes it.
+    void PutScrambled(const std::string& name, std::string text) const
+    {
+        for (char& c : text) {
+            c = static_cast<char>(static_cast<unsigned char>(c) ^ kStorageScrambleByte);
+        }
+        WriteBytes(SavePath(name), text);
     }
 
     TestApplication application;
@@ -76,6 +89,43 @@ TEST_P(InitObjectLanguageTest, OnlyAKoreanDeviceGetsTheKoreanTexts)
     EXPECT_EQ(texts->m_bKorean, GetParam().bKorean);
     EXPECT_STREQ(texts->GetText(1), GetParam().szText1);
     EXPECT_STREQ(texts->GetText(125), "") << "one table, read once";
+}
+
+struct stPackCase
+{
+    const char* szProductID;
+    float fWon;
+    float fDollar;
+    int nCoin;
+    const char* szWonText;
+    const char* szDollarText;
+};
+
+// Packs 1 to 5.
+const stPackCase kPacks[] = {
+    {"qvx_coin_1", 1100.0f, 0.99f, 400, "1,100원", "US $0.99"},
+    {"qvx_coin_2", 2200.0f, 1.99f, 880, "2,200원", "US $1.99"},
+    {"qvx_coin_3", 5500.0f, 4.99f, 2400, "5,500원", "US $4.99"},
+    {"qvx_coin_4", 11000.0f, 9.99f, 5200, "11,000원", "US $9.99"},
+    {"qvx_coin_5", 22000.0f, 19.99f, 11200, "22,000원", "US $19.99"},
+};
+
+TEST_P(InitObjectLanguageTest, TheCoinPacksArePricedInWonOnlyOnAKoreanDevice)
+{
+    engine::Application::setDeviceLanguage(GetParam().eLanguage);
+    const CInitObject init;
+
+    const CBillingManager* const billing = CSingleton<CBillingManager>::GetSingleton();
+    for (int id = 1; id <= 5; ++id) {
+        const stPackCase& pack = kPacks[id - 1];
+        const CBillingManager::stItemInfo* const info = billing->GetItemInfo(id);
+        ASSERT_NE(info, nullptr) << "pack " << id;
+        EXPECT_EQ(info->strProductID, pack.szProductID);
+        EXPECT_EQ(info->nCoin, pack.nCoin) << "pack " << id;
+        EXPECT_FLOAT_EQ(info->fPrice, GetParam().bKorean ? pack.fWon : pack.fDollar) << "pack " << id;
+        EXPECT_EQ(billing->GetPriceString(id), GetParam().bKorean ? pack.szWonText : pack.szDollarText);
+    }
+    EXPECT_EQ(billing->GetItemInfo(6), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InitObjectLanguageTest,
@@ -127,7 +177,73 @@ TEST_F(InitObjectTest, AFirstStartWithoutAnyFileEndsWithTheDefaults)
     const CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     EXPECT_EQ(user->m_strSaveName, "");
     EXPECT_EQ(user->m_nCoin, CUserDataManager::START_COIN);
+    const CNewsManager* const news = CSingleton<CNewsManager>::GetSingleton();
+    EXPECT_EQ(news->m_nLocalVersion, 100);
+    EXPECT_FALSE(news->m_bNewNews);
+    EXPECT_FALSE(news->m_bShowMenu);
+    EXPECT_NE(CSingleton<CBillingManager>::GetSingleton()->GetItemInfo(5), nullptr);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
+    EXPECT_TRUE(SaveFolderEntries().empty()) << "the start-up only reads";
+}
+
+TEST_F(InitObjectTest, LoadsTheNewsStateOfTheWrittenFile)
+{
+    PutScrambled("news.n", R"({"NewsVersion": 103, "NewNews": 1})");
+
+    const CInitObject init;
+
+    const CNewsManager* const news = CSingleton<CNewsManager>::GetSingleton();
+    EXPECT_EQ(news->m_nLocalVersion, 103);
+    EXPECT_TRUE(news->m_bNewNews);
+    EXPECT_TRUE(news->m_bShowMenu);
+}
+
+TEST_F(InitObjectTest, ACorruptNewsFileLeavesTheDefaultsAndRaisesNoNotice)
+{
+    WriteBytes(SavePath("news.n"), R"({"NewsVersion": 103, "NewNews": 1})");  // not scrambled
+
+    const CInitObject init;
+
+    const CNewsManager* const news = CSingleton<CNewsManager>::GetSingleton();
+    EXPECT_EQ(news->m_nLocalVersion, 100);
+    EXPECT_FALSE(news->m_bNewNews);
+    EXPECT_FALSE(news->m_bShowMenu);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
+}
+
+TEST_F(InitObjectTest, AfterStartUpTheSchedulerRunsTheSocialBillingAndSoundPumpsInThisOrder)
+{
+    // The launch creates the social hub before the registration.
+    engine::Scheduler& scheduler = engine::Scheduler::shared();
+    ASSERT_TRUE(scheduler.scheduledTargets().empty());
+    CSingleton<CSocialManager>::GetSingleton();
+    const std::vector<const void*> social = scheduler.scheduledTargets();
+    ASSERT_EQ(social.size(), 1u);
+    ASSERT_EQ(CSingleton<CSoundManager>::m_pInstance, nullptr);
+
+    const CInitObject init;
+
+    // The sound manager is the only other one with a pump, and the registration creates it.
+    ASSERT_NE(CSingleton<CSoundManager>::m_pInstance, nullptr);
+    const std::vector<const void*> pumps = scheduler.scheduledTargets();
+    ASSERT_EQ(pumps.size(), 3u);
+    EXPECT_EQ(pumps[0], social[0]);
+    EXPECT_EQ(pumps[1], CSingleton<CBillingManager>::GetSingleton()->GetUpdate());
+    EXPECT_NE(pumps[2], pumps[0]);
+    EXPECT_NE(pumps[2], pumps[1]);
+
+    // The last one is the sound manager's: after a tick an effect may sound again.
+    CSoundManager* const sound = CSingleton<CSoundManager>::GetSingleton();
+    engine::AudioEngine::shared().clearRecord();
+    sound->PlayEffect(CSoundManager::eSOUND_ID_POP);
+    sound->PlayEffect(CSoundManager::eSOUND_ID_POP);
+    scheduler.tick(1.0f / 60.0f);
+    sound->PlayEffect(CSoundManager::eSOUND_ID_POP);
+    int played = 0;
+    for (const engine::AudioEngine::Event& event : engine::AudioEngine::shared().record()) {
+        played += event.call == engine::AudioEngine::Call::PlayEffect ? 1 : 0;
+    }
+    EXPECT_EQ(played, 2);
 }
 
 TEST_F(InitObjectTest, SeedsTheRandomNumbersFromTheClock)
