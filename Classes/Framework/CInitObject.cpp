@@ -2,6 +2,7 @@
 
 #include "Engine/platform/Application.h"
 #include "Engine/platform/FileUtils.h"
+#include "Framework/CConfigManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSoundManager.h"
 #include "Framework/CSpriteManager.h"
@@ -153,8 +154,8 @@ CInitObject::CInitObject()
     user->LoadUserFile();
     user->LoadUserData();
 
-    // The settings, which switch the sounds, and the news state are read here.
-
+    // The settings switch the sounds the step above loaded.
+    CSingleton<CConfigManager>::GetSingleton()->Load();
     CSingleton<CNewsManager>::GetSingleton()->Load();
 
     CSingleton<CTourManager>::GetSingleton()->Start();

@@ -12,6 +12,7 @@
 #include "Engine/platform/FileUtils.h"
 #include "Engine/platform/MessageBox.h"
 #include "Engine/runtime/Scheduler.h"
+#include "Framework/CConfigManager.h"
 #include "Framework/CGameFile.h"
 #include "Framework/CInitObject.h"
 #include "Framework/CSingleton.h"
@@ -184,6 +185,24 @@ TEST_F(InitObjectTest, AFirstStartWithoutAnyFileEndsWithTheDefaults)
     EXPECT_NE(CSingleton<CBillingManager>::GetSingleton()->GetItemInfo(5), nullptr);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
     EXPECT_TRUE(SaveFolderEntries().empty()) << "the start-up only reads";
+}
+
+TEST_F(InitObjectTest, ReadsTheSettingsAfterTheSoundsSoASavedMuteSilencesEffects)
+{
+    {
+        CGameFile set("set", 2, true);
+        set.AddNumber("root", "sound", 0);
+        set.AddNumber("root", "bgm", 1);
+    }
+
+    const CInitObject init;
+
+    EXPECT_EQ(CSingleton<CConfigManager>::GetSingleton()->GetValue(CConfigManager::eCONFIG_INDEX_SOUND), 0);
+    engine::AudioEngine::shared().clearRecord();
+    CSingleton<CSoundManager>::GetSingleton()->PlayEffect(1);
+    for (const engine::AudioEngine::Event& event : engine::AudioEngine::shared().record()) {
+        EXPECT_NE(event.call, engine::AudioEngine::Call::PlayEffect) << event.path;
+    }
 }
 
 TEST_F(InitObjectTest, LoadsTheNewsStateOfTheWrittenFile)
