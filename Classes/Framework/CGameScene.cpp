@@ -1,0 +1,152 @@
+#include "Framework/CGameScene.h"
+
+#include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Engine/scenefile/SceneFileReader.h"
+#include "Framework/CGameLayer.h"
+
+void CGameScene::Update(const float dt)
+{
+    for (std::size_t i = 0; i < childCount(); ++i) {
+        if (auto* const layer = dynamic_cast<CGameLayer*>(childAt(i))) {
+            layer->Update(dt);
+        }
+    }
+}
+
+CGameLayer* CGameScene::CreateNode(engine::NodeLoaderLibrary* const library, const std::string& fileName,
+                                   const int zOrder, const int tag, const bool keepAnimationManager)
+{
+    auto* const reader = new engine::SceneFileReader(library);
+    CGameLayer* const layer =
+        dynamic_cast<CGameLayer*>(reader->readNodeGraphFromFile("ccb/" + fileName, this));
+    if (layer != nullptr && keepAnimationManager) {
+        layer->SetAnimationManager(reader->animationManager());
+    }
+    reader->release();
+    if (layer != nullptr) {
+        layer->setTag(tag);
+        addChild(layer, zOrder, tag);
+    }
+    return layer;
+}
+
+void CGameScene::ViewLayer(const int viewId, const bool remember)
+{
+    if (viewId == m_nCurViewID) {
+        return;
+    }
+    if (m_nCurViewID == 0 && m_nBeforeViewID == 0) {
+        m_nCurViewID = viewId;
+        m_nBeforeViewID = viewId;
+        m_listViewHistory.push_back(viewId);
+    }
+    if (viewId != m_nBeforeViewID && remember) {
+        m_nBeforeViewID = m_nCurViewID;
+        m_listViewHistory.push_back(m_nCurViewID);
+    }
+    m_nCurViewID = viewId;
+    ViewLayerImpl(viewId);
+}
+
+void CGameScene::ViewBeforeLayer()
+{
+    if (m_listViewHistory.empty()) {
+        return;
+    }
+    while (!m_listViewHistory.empty()) {
+        m_nBeforeViewID = m_listViewHistory.back();
+        m_listViewHistory.pop_back();
+        if (m_nBeforeViewID != m_nCurViewID) {
+            break;
+        }
+    }
+    ViewLayer(m_nBeforeViewID, false);
+}
+
+void CGameScene::ViewLayerRefresh()
+{
+    ViewLayerImpl(m_nCurViewID);
+}
+
+CGameLayer* CGameScene::GetLayer(const int tag) const
+{
+    return dynamic_cast<CGameLayer*>(childByTag(tag));
+}
+
+void CGameScene::SetLayerEnable(const int tag, const bool enable) const
+{
+    if (CGameLayer* const layer = GetLayer(tag)) {
+        layer->SetEnable(enable);
+    }
+}
+
+void CGameScene::ServerRecvData(const CServerMessage* const message, const CServerParser* const parser)
+{
+    for (std::size_t i = 0; i < childCount(); ++i) {
+        auto* const layer = dynamic_cast<CGameLayer*>(childAt(i));
+        if (layer == nullptr || !layer->m_bEnable) {
+            continue;
+        }
+        // A handler may take its own layer out of the scene; it stays alive until the call returns.
+        layer->retain();
+        layer->ServerRecvData(message, parser);
+        layer->release();
+    }
+}
+
+void CGameScene::ShowLoading(const int /*noticeTextId*/)
+{
+    if (m_pLoadingLayer != nullptr) {
+        return;
+    }
+    // The loading overlay has no layer class yet: nothing is built, as when its file yields no layer.
+}
+
+void CGameScene::HideLoading()
+{
+    if (m_pLoadingLayer == nullptr) {
+        return;
+    }
+    // Without clean-up: actions running on the overlay are not stopped by its removal.
+    removeChild(m_pLoadingLayer, false);
+    m_pLoadingLayer = nullptr;
+}
+
+void CGameScene::ShowTutorial(const int /*tutorialId*/)
+{
+    if (m_pTutorialLayer != nullptr) {
+        return;
+    }
+    // The tutorial overlay has no layer class yet: nothing is built, as when its file yields no layer.
+}
+
+void CGameScene::HideTutorial()
+{
+    if (m_pTutorialLayer == nullptr) {
+        return;
+    }
+    removeChild(m_pTutorialLayer, false);
+    m_pTutorialLayer = nullptr;
+}
+
+void CGameScene::InitLayers()
+{
+    for (std::size_t i = 0; i < childCount(); ++i) {
+        if (auto* const layer = dynamic_cast<CGameLayer*>(childAt(i))) {
+            layer->Init();
+        }
+    }
+}
+
+void CGameScene::onEnter()
+{
+    engine::Scene::onEnter();
+    onEnterImpl();
+}
+
+void CGameScene::onExit()
+{
+    Destory();
+    onExitImpl();
+    engine::Scene::onExit();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "Engine/scene/Layer.h"
+
+namespace engine {
+class NodeLoaderLibrary;
+}
+
+class CGameLayer;
+class CServerMessage;
+class CServerParser;
+
+// The base of every scene: a root of the scene graph whose children are screen layers.
+//
+// It builds layers from scene files (CreateNode), shows one view at a time with a Back history (ViewLayer,
+// ViewBeforeLayer, ViewLayerRefresh), shows and hides the loading and tutorial overlays and passes every
+// game-server reply on to its enabled layers. Which layers and views exist belongs to the concrete scenes.
+//
+// Entering the running scene: the engine's entering first (the layers enter), then onEnterImpl. Leaving:
+// Destory, then onExitImpl, then the engine's leaving, so the scene's own hooks run while its layers are
+// still in the running scene. Nothing ticks a scene: Update and InitLayers have no caller in the game.
+class CGameScene : public engine::Scene
+{
+public:
+    // Tags shared by every scene; their z-orders lie above every screen layer (below 100).
+    enum eLAYER_TAG : int
+    {
+        eLAYER_TAG_POPUP = 100,
+        eLAYER_TAG_TUTORIAL = 101,
+        eLAYER_TAG_LOADING = 102,
+    };
+    static constexpr int kPopupZOrder = 100;
+    static constexpr int kTutorialZOrder = 300;
+    static constexpr int kLoadingZOrder = 200;
+
+    CGameScene() = default;
+    ~CGameScene() override = default;
+
+    const char* kindName() const override { return "CGameScene"; }
+
+    // Calls Update(dt) on every child layer in child order.
+    virtual void Update(float dt);
+    virtual void Destory() {}
+    virtual void onEnterImpl() {}
+    virtual void onExitImpl() {}
+    virtual void SetScenePause(bool /*pause*/) {}
+    virtual void SetBackground(bool /*background*/) {}
+    virtual void ViewLayerImpl(int /*viewId*/) {}
+    // Reads "ccb/" + `fileName` through `library` (the engine's default loaders plus the file's layer
+    // loader, made by the caller for this call and not kept), with the scene as owner. The file's root must
+    // be a CGameLayer. With `keepAnimationManager` the layer gets the reader's animation manager; then it
+    // gets `tag` and is added at `zOrder`. Gives the layer, which the child list keeps alive, or none when
+    // the file yields no layer (then nothing is added).
+    virtual CGameLayer* CreateNode(engine::NodeLoaderLibrary* library, const std::string& fileName,
+                                   int zOrder, int tag, bool keepAnimationManager);
+    virtual void SetGamePause(bool /*pause*/) {}
+    virtual void PlayGame() {}
+
+    // Switches to a view. The scene's first view is recorded in the history whatever `remember` says; later
+    // with `remember` the view left is recorded unless it is the one last recorded. The id already shown
+    // does nothing at all.
+    void ViewLayer(int viewId, bool remember);
+    // Back: takes ids off the end of the history until one differs from the current view, and shows it.
+    void ViewBeforeLayer();
+    // Applies the current view again; ids and history stay.
+    void ViewLayerRefresh();
+    // The child layer with that tag, or none.
+    CGameLayer* GetLayer(int tag) const;
+    // Hands the reply to every enabled child layer in child order. The child count is read again before
+    // every step, since a handler may add the popup layer or take a layer out meanwhile.
+    void ServerRecvData(const CServerMessage* message, const CServerParser* parser);
+
+    // The overlays. A show while the overlay is up keeps the one shown; a hide without one does nothing.
+    void ShowLoading(int noticeTextId);
+    void HideLoading();
+    void ShowTutorial(int tutorialId);
+    void HideTutorial();
+
+    // Calls Init() on every child layer in child order.
+    void InitLayers();
+
+    void onEnter() override;
+    void onExit() override;
+
+    int m_nCurViewID = 0;     // 0 until the first view is shown
+    int m_nBeforeViewID = 0;  // the id last appended to or taken from the history
+    std::list<int> m_listViewHistory;
+
+protected:
+    // SetEnable on the child layer with the tag; a layer that does not exist is skipped.
+    void SetLayerEnable(int tag, bool enable) const;
+
+    // Not owned: the child list keeps the overlays alive from a show to the matching hide.
+    CGameLayer* m_pTutorialLayer = nullptr;
+    CGameLayer* m_pLoadingLayer = nullptr;
+};
