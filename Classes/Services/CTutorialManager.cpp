@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Framework/CGameFile.h"
+#include "Framework/CGameScene.h"
+#include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
 #include "Services/CUserDataManager.h"
 
@@ -37,10 +39,15 @@ std::string TutorialFileName()
     return SaveName() + ".trl";
 }
 
-// Asks the current scene to show the tutorial overlay. There are no scenes yet: once the scene manager
-// exists this becomes "when a current scene runs, call its ShowTutorial(id)", and with no current scene
-// (as in the tests) it stays a no-op.
-void ShowOnCurrentScene(const int /*id*/) {}
+// Asks the current scene to show the tutorial overlay; with no current scene (nothing launched yet) the
+// tutorial is only recorded. The scene manager is looked at, not created.
+void ShowOnCurrentScene(const int id)
+{
+    const CSceneManager* const scenes = CSingleton<CSceneManager>::m_pInstance;
+    if (scenes != nullptr && scenes->m_pCurScene != nullptr) {
+        scenes->m_pCurScene->ShowTutorial(id);
+    }
+}
 
 }  // namespace
 
