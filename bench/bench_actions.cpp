@@ -5,54 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include "Engine/actions/Actions.h"
 #include "Engine/base/RefCounted.h"
 #include "Engine/runtime/Scheduler.h"
 #include "Engine/scene/Node.h"
 
-// ---------------------------------------------------------------- allocation count
-
-namespace {
-std::size_t g_allocations = 0;  // the benchmark runs on one thread
-
-void* countedAllocation(const std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(const std::size_t size)
-{
-    return countedAllocation(size);
-}
-void* operator new[](const std::size_t size)
-{
-    return countedAllocation(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 // ---------------------------------------------------------------- the scene
 
@@ -102,11 +60,11 @@ void FrameStepOfThousandMovingNodes(benchmark::State& state)
     for (int i = 0; i < 120; ++i) {
         stepFrame();
     }
-    const std::size_t before = g_allocations;
+    const long long before = bench_support::allocationCount();
     for (auto _ : state) {
         stepFrame();
     }
-    const std::size_t allocations = g_allocations - before;
+    const long long allocations = bench_support::allocationCount() - before;
     benchmark::DoNotOptimize(sink);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

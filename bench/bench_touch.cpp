@@ -3,47 +3,11 @@
 // the heap allocations per touch, which steady play needs to be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "Engine/input/TouchDispatcher.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/scene/Layer.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Every allocation of the process passes here, so the bench can count them.
-void* operator new(const std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](const std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -99,13 +63,13 @@ void touchDispatch(benchmark::State& state)
     view->handleTouchBegan(1, {100, 300});
     view->handleTouchEnded(1, {100, 300});
 
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = bench_support::allocationCount();
     for (auto _ : state) {
         view->handleTouchBegan(1, {100, 300});
         view->handleTouchMoved(1, {110, 320});
         view->handleTouchEnded(1, {120, 340});
     }
-    const long long allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const long long allocations = bench_support::allocationCount() - before;
     state.counters["allocs_per_touch"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["touches"] =
