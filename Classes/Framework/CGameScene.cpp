@@ -3,6 +3,21 @@
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Engine/scenefile/SceneFileReader.h"
 #include "Framework/CGameLayer.h"
+#include "Framework/CLoadingCBLayer.h"
+#include "Framework/CTutorialCBLayer.h"
+
+namespace {
+
+// A fresh library of the engine's default loaders plus `loader` under `className`; autoreleased.
+engine::NodeLoaderLibrary* LibraryWith(const char* const className, engine::NodeLoader* const loader)
+{
+    engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
+    library->registerLoader(className, loader);
+    loader->release();
+    return library;
+}
+
+}  // namespace
 
 void CGameScene::Update(const float dt)
 {
@@ -94,12 +109,17 @@ void CGameScene::ServerRecvData(const CServerMessage* const message, const CServ
     }
 }
 
-void CGameScene::ShowLoading(const int /*noticeTextId*/)
+void CGameScene::ShowLoading(const int noticeTextId)
 {
     if (m_pLoadingLayer != nullptr) {
         return;
     }
-    // The loading overlay has no layer class yet: nothing is built, as when its file yields no layer.
+    m_pLoadingLayer =
+        dynamic_cast<CLoadingCBLayer*>(CreateNode(LibraryWith("CLoadingCBLayer", new CLoadingCBLayerLoader()),
+                                                  "Loading.ccbi", kLoadingZOrder, eLAYER_TAG_LOADING, false));
+    if (m_pLoadingLayer != nullptr) {
+        m_pLoadingLayer->SetNotice(noticeTextId);
+    }
 }
 
 void CGameScene::HideLoading()
@@ -112,12 +132,17 @@ void CGameScene::HideLoading()
     m_pLoadingLayer = nullptr;
 }
 
-void CGameScene::ShowTutorial(const int /*tutorialId*/)
+void CGameScene::ShowTutorial(const int tutorialId)
 {
     if (m_pTutorialLayer != nullptr) {
         return;
     }
-    // The tutorial overlay has no layer class yet: nothing is built, as when its file yields no layer.
+    m_pTutorialLayer = dynamic_cast<CTutorialCBLayer*>(
+        CreateNode(LibraryWith("CTutorialCBLayer", new CTutorialCBLayerLoader()), "Tutorial.ccbi",
+                   kTutorialZOrder, eLAYER_TAG_TUTORIAL, false));
+    if (m_pTutorialLayer != nullptr) {
+        m_pTutorialLayer->ShowTutorial(tutorialId);
+    }
 }
 
 void CGameScene::HideTutorial()
@@ -125,6 +150,8 @@ void CGameScene::HideTutorial()
     if (m_pTutorialLayer == nullptr) {
         return;
     }
+    // Usually called from the overlay's own touch or key handler; the dispatch, and the overlay itself,
+    // keep it alive until that handler has returned.
     removeChild(m_pTutorialLayer, false);
     m_pTutorialLayer = nullptr;
 }

@@ -10,8 +10,10 @@ class NodeLoaderLibrary;
 }
 
 class CGameLayer;
+class CLoadingCBLayer;
 class CServerMessage;
 class CServerParser;
+class CTutorialCBLayer;
 
 // The base of every scene: a root of the scene graph whose children are screen layers.
 //
@@ -73,7 +75,11 @@ public:
     // every step, since a handler may add the popup layer or take a layer out meanwhile.
     void ServerRecvData(const CServerMessage* message, const CServerParser* parser);
 
-    // The overlays. A show while the overlay is up keeps the one shown; a hide without one does nothing.
+    // The overlays, built from "Loading.ccbi" (tag 102, z-order 200) and "Tutorial.ccbi" (tag 101, z-order
+    // 300) by a show and removed by the matching hide, without clean-up: actions running on the overlay are
+    // not stopped by its removal. A show while the overlay is up keeps the one shown with its first notice
+    // or page; a hide without one does nothing; the next show after a hide builds a new overlay. When the
+    // file yields no overlay nothing is shown, and a later show tries again.
     void ShowLoading(int noticeTextId);
     void HideLoading();
     void ShowTutorial(int tutorialId);
@@ -94,6 +100,6 @@ protected:
     void SetLayerEnable(int tag, bool enable) const;
 
     // Not owned: the child list keeps the overlays alive from a show to the matching hide.
-    CGameLayer* m_pTutorialLayer = nullptr;
-    CGameLayer* m_pLoadingLayer = nullptr;
+    CTutorialCBLayer* m_pTutorialLayer = nullptr;
+    CLoadingCBLayer* m_pLoadingLayer = nullptr;
 };
