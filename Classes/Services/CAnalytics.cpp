@@ -1,18 +1,32 @@
 #include "Services/CAnalytics.h"
 
-// The static Java methods "TrackView", "TrackEvent" and "TrackTransaction" of the activity class are
-// called from here once the bridge to Java exists; until then nothing leaves the process.
+#include "Services/PlatformBridges.h"
+
+// The tracker lives on the Java side: each operation is one static method of the activity class.
 
 void CAnalytics::Start() {}
 
-void CAnalytics::TrackView(const char* /*screenName*/) {}
-
-void CAnalytics::TrackEvent(const char* /*category*/, const char* /*action*/, const char* /*label*/,
-                            const int /*value*/)
+void CAnalytics::TrackView(const char* const screenName)
 {
+    CallGameActivityMethod("TrackView", "(Ljava/lang/String;)V",
+                           {engine::JavaArg::text(JavaText(screenName))});
 }
 
-void CAnalytics::TrackTransaction(const char* /*item*/, const char* /*productId*/, const char* /*coins*/,
-                                  const char* /*shop*/, const float /*price*/)
+void CAnalytics::TrackEvent(const char* const category, const char* const action, const char* const label,
+                            const int value)
 {
+    CallGameActivityMethod(
+        "TrackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+        {engine::JavaArg::text(JavaText(category)), engine::JavaArg::text(JavaText(action)),
+         engine::JavaArg::text(JavaText(label)), engine::JavaArg::integer(value)});
+}
+
+void CAnalytics::TrackTransaction(const char* const item, const char* const productId,
+                                  const char* const coins, const char* const shop, const float price)
+{
+    CallGameActivityMethod("TrackTransaction",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V",
+                           {engine::JavaArg::text(JavaText(item)), engine::JavaArg::text(JavaText(productId)),
+                            engine::JavaArg::text(JavaText(coins)), engine::JavaArg::text(JavaText(shop)),
+                            engine::JavaArg::number(price)});
 }

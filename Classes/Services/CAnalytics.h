@@ -1,6 +1,7 @@
 #pragma once
 
-// The tracker on the Java side: screen views, events and purchases, each handed over by name. A null text
+// The tracker on the Java side: screen views, events and purchases, each handed over by name through the
+// activity class's static methods "TrackView", "TrackEvent" and "TrackTransaction". A null text
 // stands for "none" and goes over as the empty text.
 //
 // The operations are virtual so that a tracker can be put in its place (tests record what would be sent).
