@@ -127,6 +127,11 @@ int GetRand100()
     return static_cast<int>(Draw() % 100);
 }
 
+long GetRandRaw()
+{
+    return Draw();
+}
+
 const char* GetNumberString(const int value)
 {
     NumberBuffer buffer;

@@ -34,6 +34,8 @@ engine::Color3 GetColor(eColor color);
 void ResetRand();
 int GetRand1000();  // the next value modulo 1000: 0 to 999
 int GetRand100();   // the next value modulo 100: 0 to 99
+// The next value as the generator gives it, 0 to 2^31 - 1, for callers that scale it themselves.
+long GetRandRaw();
 
 // Plain decimal: 0, -45, 1000000.
 const char* GetNumberString(int value);

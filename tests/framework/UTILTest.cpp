@@ -211,3 +211,19 @@ TEST_F(Rand, DrawsStayInRange)
         ASSERT_LT(thousand, 1000);
     }
 }
+
+TEST_F(Rand, RawDrawsShareTheSequenceAndTheReplay)
+{
+    UTIL::ReplayRandForTest({2147483647, 1234});
+    EXPECT_EQ(UTIL::GetRandRaw(), 2147483647L);
+    EXPECT_EQ(UTIL::GetRand100(), 34);
+    EXPECT_EQ(UTIL::GetRandDrawCountForTest(), 2u);
+    UTIL::StopRandReplayForTest();
+
+    ::srand48(77);
+    const long first = ::lrand48();
+    const long second = ::lrand48();
+    ::srand48(77);
+    EXPECT_EQ(UTIL::GetRandRaw(), first);
+    EXPECT_EQ(UTIL::GetRand1000(), second % 1000);
+}

@@ -1,0 +1,387 @@
+#include "Board/CPlayBoard.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Board/CBlock.h"
+#include "Board/CPlayBoardRule.h"
+#include "Board/CShakeAction.h"
+#include "Engine/actions/Actions.h"
+#include "Engine/graphics/Sprite.h"
+#include "Engine/graphics/SpriteBatchNode.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSpriteManager.h"
+#include "Framework/UTIL.h"
+#include "Services/CContentManager.h"
+
+namespace {
+
+constexpr int kBatchId = 1;
+constexpr const char* kBatchSheet = "Play";
+constexpr int kBatchZOrder = 10;
+constexpr int kBatchCapacity = 120;
+
+constexpr int kSpriteBlock = 3;
+constexpr int kSpriteBackEffect = 62;
+constexpr int kBackEffectZOrder = 100;
+
+constexpr int kSpareCount = 50;
+constexpr int kStartColorCount = 5;
+constexpr float kChainShake = 0.05f;
+
+CSpriteManager& Sprites()
+{
+    return *CSingleton<CSpriteManager>::GetSingleton();
+}
+
+// The rule of a play mode: Blitz (2) or Bomb (4). Null for any other mode, and for now for those two as
+// well, until their rules are plugged in here.
+std::unique_ptr<CPlayBoardRule> CreatePlayRule(const int playMode)
+{
+    switch (playMode) {
+        case CContentManager::ePLAY_MODE_BLITZ:  // CPlayBoardBlitzRule, not built yet
+        case CContentManager::ePLAY_MODE_BOMB:   // CPlayBoardBombRule, not built yet
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+CPlayBoard::CPlayBoard() = default;
+
+CPlayBoard::~CPlayBoard()
+{
+    // The rule goes first: it may still look at the blocks while it is destroyed.
+    m_pRule.reset();
+    for (CBlock* const block : m_vecAllBlock) {
+        block->release();
+    }
+    for (engine::Sprite* const effect : m_vecBackEffect) {
+        effect->release();
+    }
+}
+
+bool CPlayBoard::init()
+{
+    return InitWithRule(CreatePlayRule(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode));
+}
+
+bool CPlayBoard::InitWithRule(std::unique_ptr<CPlayBoardRule> rule)
+{
+    if (!Node::init()) {
+        return false;
+    }
+    Sprites().CreateSpriteBatchNode(kBatchId, this, kBatchSheet, kBatchZOrder, kBatchCapacity);
+    // Batch 1 may already belong to another board (one not yet destroyed): then nothing was added here,
+    // and blocks made in batch 1 would not be ours.
+    m_pBatchNode = nullptr;
+    for (engine::Node* const child : children()) {
+        if (auto* const batch = dynamic_cast<engine::SpriteBatchNode*>(child)) {
+            m_pBatchNode = batch;
+        }
+    }
+    if (m_pBatchNode == nullptr || rule == nullptr) {
+        return false;
+    }
+    m_pRule = std::move(rule);
+    m_pRule->Init();
+    m_pRule->m_pPlayBoard = this;
+    m_pRule->SetPlayBoardImpl();
+    m_pRule->Start();
+    m_stTemplateConfig.nColorCount = kStartColorCount;
+    SetNewBlockIDList({1, 2, 3, 4, 5});
+    return true;
+}
+
+void CPlayBoard::CreateBlocks(const int rows, const int columns, const float originY)
+{
+    if (!m_vecAllBlock.empty() || rows <= 0 || columns <= 0) {
+        return;  // the blocks are built once per board
+    }
+    m_nRow = rows;
+    m_nColumn = columns;
+    m_vecGrid.assign(static_cast<std::size_t>(rows), std::vector<CBlock*>(static_cast<std::size_t>(columns)));
+    m_vecRowHeight.assign(static_cast<std::size_t>(rows), 0.0f);
+    m_ptOrigin.y = originY;
+
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    m_vecAllBlock.reserve(cells + kSpareCount);
+    // One more than the queue holds: a refill appends before it takes from the front.
+    m_vecSpareBlock.reserve(kSpareCount + 1);
+    m_vecSelectBlock.reserve(cells);
+    m_vecFocusBlock.reserve(cells);
+    m_vecBackEffect.reserve(cells);
+    m_vecGroup.reserve(cells);
+    m_vecGroupBlocks.reserve(cells);
+    m_vecGroupStart.reserve(cells);
+    m_vecColumnRemoved.reserve(static_cast<std::size_t>(rows));
+    m_vecSpecialColumn.reserve(static_cast<std::size_t>(columns));
+    m_mapVisited.assign(static_cast<std::size_t>(rows), std::vector<bool>(static_cast<std::size_t>(columns)));
+
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const engine::Point position(m_ptOrigin.x + static_cast<float>(c) * m_szCell.width,
+                                         m_ptOrigin.y + static_cast<float>(r) * m_szCell.height);
+            CBlock* const block = CreateBlock(m_stTemplateConfig.nColorCount, r, c, position, columns - r);
+            m_vecRowHeight[static_cast<std::size_t>(r)] = position.y;
+            m_vecGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = block;
+            m_vecAllBlock.push_back(block);
+        }
+    }
+    for (int i = 0; i < kSpareCount; ++i) {
+        CBlock* const block =
+            CreateBlock(m_stTemplateConfig.nColorCount, 0, 0, engine::Point(-100.0f, -100.0f), 0);
+        block->SetVisible(false);
+        m_vecSpareBlock.push_back(block);
+        m_vecAllBlock.push_back(block);
+    }
+    RemixBlocks();
+}
+
+CBlock* CPlayBoard::CreateBlock(int /*unused*/, const int row, const int column,
+                                const engine::Point& position, const int order)
+{
+    engine::Sprite* const sprite = Sprites().CreateSprite(kSpriteBlock, kBatchId, order);
+    if (sprite != nullptr) {
+        sprite->setPosition(position);
+    }
+    auto* const block = new CBlock();
+    block->Init();
+    block->SetPlayBoard(this);
+    block->SetBlockSprite(sprite);
+    block->SetRow(row);
+    block->SetColumn(column);
+    block->Reset();
+    return block;
+}
+
+void CPlayBoard::SetNewBlockIDList(const std::vector<int>& colours)
+{
+    std::vector<int> distinct;
+    for (const int colour : colours) {
+        if (std::find(distinct.begin(), distinct.end(), colour) == distinct.end()) {
+            distinct.push_back(colour);
+        }
+    }
+    m_vecBlockID.clear();
+    while (m_vecBlockID.size() < distinct.size()) {
+        const int drawn = colours[static_cast<std::size_t>(UTIL::GetRand1000()) % colours.size()];
+        if (std::find(m_vecBlockID.begin(), m_vecBlockID.end(), drawn) == m_vecBlockID.end()) {
+            m_vecBlockID.push_back(drawn);
+        }
+    }
+}
+
+int CPlayBoard::GetNewBlockID(const int count)
+{
+    const int drawn = UTIL::GetRand1000();
+    if (m_vecBlockID.empty()) {
+        return 1;
+    }
+    const int size = static_cast<int>(m_vecBlockID.size());
+    const int usable = std::clamp(count, 1, size);
+    return m_vecBlockID[static_cast<std::size_t>(drawn % usable)];
+}
+
+float CPlayBoard::GetBlockCreateStartPosY() const
+{
+    return static_cast<float>(m_nRow + 1) * m_szCell.height + m_ptOrigin.y;
+}
+
+// ---------------------------------------------------------------- chain selection
+
+void CPlayBoard::TouchBegan(const engine::Point& point)
+{
+    // A chain whose release never came ends here, so its blocks do not stay selected.
+    if (!m_vecSelectBlock.empty()) {
+        CancelSelectBlocks();
+    }
+    m_nRemoveCount = 0;
+    m_nSelectCount = 0;
+    m_vecSelectBlock.clear();
+    ResetFocusBlocks();
+
+    CBlock* const block = FindTouchedBlock(point);
+    if (block == nullptr) {
+        return;
+    }
+    block->Selected();
+    AddSelectBlock(block);
+    CreateBlockBackEffect(block->GetPosition());
+}
+
+void CPlayBoard::TouchMoved(const engine::Point& point)
+{
+    if (m_vecSelectBlock.empty()) {
+        return;
+    }
+    const engine::Point boardPoint = ToBoardSpace(point);
+    for (const CBlock* const chained : m_vecSelectBlock) {
+        if (ContainsPoint(chained, boardPoint)) {
+            return;  // the chain never shrinks and never takes a block twice
+        }
+    }
+    CBlock* const block = FindTouchedBlock(point);
+    if (block == nullptr) {
+        return;
+    }
+    if (std::find(m_vecSelectBlock.begin(), m_vecSelectBlock.end(), block) != m_vecSelectBlock.end() ||
+        block->GetColor() != m_vecSelectBlock.front()->GetColor()) {
+        return;
+    }
+    if (!IsNeighbour(m_vecSelectBlock.back(), block)) {
+        return;
+    }
+    block->Selected();
+    AddSelectBlock(block);
+    CreateBlockBackEffect(block->GetPosition());
+    if (m_vecSelectBlock.size() > 2) {
+        for (CBlock* const chained : m_vecSelectBlock) {
+            chained->Shake(kChainShake);
+        }
+    }
+}
+
+void CPlayBoard::TouchEnded(const engine::Point& /*point*/)
+{
+    RemoveBlocks(m_vecSelectBlock);
+}
+
+void CPlayBoard::AddSelectBlock(CBlock* const block)
+{
+    m_vecSelectBlock.push_back(block);
+}
+
+void CPlayBoard::CreateBlockBackEffect(const engine::Point& position)
+{
+    engine::Sprite* const effect = Sprites().CreateSprite(kSpriteBackEffect, kBatchId, kBackEffectZOrder);
+    if (effect == nullptr) {
+        return;
+    }
+    effect->setPosition(position);
+    effect->setScale(1.1f);
+    effect->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 30.0f)));
+    effect->setOpacity(210);
+    effect->retain();
+    m_vecBackEffect.push_back(effect);
+}
+
+void CPlayBoard::RemoveAllBlockBackEffects()
+{
+    for (engine::Sprite* const effect : m_vecBackEffect) {
+        effect->removeFromParent();
+        effect->release();
+    }
+    m_vecBackEffect.clear();
+}
+
+void CPlayBoard::ResetFocusBlocks()
+{
+    for (CBlock* const block : m_vecFocusBlock) {
+        ResetOrStopShake(block);
+    }
+    m_vecFocusBlock.clear();
+}
+
+void CPlayBoard::SetPause(const bool pause)
+{
+    if (m_pRule != nullptr) {
+        m_pRule->SetPause(pause);
+    }
+}
+
+void CPlayBoard::ShakeBoard(const float duration, const float strength)
+{
+    stopAllActions();
+    runAction(CShakeAction::create(duration, strength));
+}
+
+// ---------------------------------------------------------------- reading the board
+
+CBlock* CPlayBoard::GetBlock(const int row, const int column) const
+{
+    if (row < 0 || row >= m_nRow || column < 0 || column >= m_nColumn) {
+        return nullptr;
+    }
+    return m_vecGrid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+float CPlayBoard::GetRowHeight(const int row) const
+{
+    if (row < 0 || row >= m_nRow) {
+        return 0.0f;
+    }
+    return m_vecRowHeight[static_cast<std::size_t>(row)];
+}
+
+float CPlayBoard::GetColumnX(const int column) const
+{
+    return m_ptOrigin.x + static_cast<float>(column) * m_szCell.width;
+}
+
+// ---------------------------------------------------------------- helpers
+
+void CPlayBoard::CancelSelectBlocks()
+{
+    for (CBlock* const block : m_vecSelectBlock) {
+        ResetOrStopShake(block);
+    }
+    RemoveAllBlockBackEffects();
+    m_vecSelectBlock.clear();
+}
+
+void CPlayBoard::ResetOrStopShake(CBlock* const block)
+{
+    // Reset would cut a fall, a removal or a flip short; such a block only stops shaking.
+    if (block->GetState() == CBlock::eBLOCK_STATE_IDLE) {
+        block->Reset();
+    } else {
+        block->StopShake();
+    }
+}
+
+bool CPlayBoard::IsNeighbour(const CBlock* const from, const CBlock* const to) const
+{
+    const int row = from->GetRow();
+    const int column = from->GetColumn();
+    return GetBlock(row + 1, column) == to || GetBlock(row - 1, column) == to ||
+           GetBlock(row, column - 1) == to || GetBlock(row, column + 1) == to;
+}
+
+CBlock* CPlayBoard::FindTouchedBlock(const engine::Point& point) const
+{
+    const engine::Point boardPoint = ToBoardSpace(point);
+    for (CBlock* const block : m_vecAllBlock) {
+        if (block->GetState() == CBlock::eBLOCK_STATE_IDLE && !block->IsBombMark() &&
+            ContainsPoint(block, boardPoint)) {
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+bool CPlayBoard::ContainsPoint(const CBlock* const block, const engine::Point& boardPoint) const
+{
+    const engine::Sprite* const sprite = block->GetBlockSprite();
+    return sprite != nullptr && sprite->boundingBox().containsPoint(boardPoint);
+}
+
+engine::Point CPlayBoard::ToBoardSpace(const engine::Point& worldPoint) const
+{
+    // The block sprites live in the batch node, which sits at the board's origin.
+    return m_pBatchNode != nullptr ? m_pBatchNode->convertToNodeSpace(worldPoint)
+                                   : convertToNodeSpace(worldPoint);
+}
+
+void CPlayBoard::ClearVisited(VisitedMap& visited) const
+{
+    for (std::vector<bool>& row : visited) {
+        std::fill(row.begin(), row.end(), false);
+    }
+}
+
+bool CPlayBoard::IsInSpareQueue(const CBlock* const block) const
+{
+    return std::find(m_vecSpareBlock.begin(), m_vecSpareBlock.end(), block) != m_vecSpareBlock.end();
+}
