@@ -202,7 +202,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
         }
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
-                                              "--duration",   "--script",   "--event",    "--print-at"};
+                                              "--duration",   "--script",   "--event",    "--print-at",
+                                              "--server-url"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -248,6 +249,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.writableDir = value;
         } else if (name == "--resources") {
             options.resourceRoot = value;
+        } else if (name == "--server-url") {
+            options.serverUrl = value;
         } else if (name == "--duration") {
             if (!parseSeconds(value, options.durationSeconds) || options.durationSeconds > 1e6) {
                 return bad("seconds, 0 to 1000000");
@@ -291,6 +294,8 @@ Usage: quorvix [options]
   --writable DIR       writable directory (default $XDG_DATA_HOME/quorvix or
                        ~/.local/share/quorvix); created when missing
   --resources DIR      resource root (default: the working directory)
+  --server-url URL     the game server's base address, over the one of
+                       services.json (https, or http to 127.0.0.1/localhost)
   --duration SECONDS   simulated time to run (default 10)
   --script FILE        timed events, one per line (see below)
   --event "t,action[,x,y]"   one more timed event; repeatable

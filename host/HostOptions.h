@@ -24,6 +24,7 @@ struct HostOptions
     std::optional<std::uint64_t> seed;
     std::string writableDir;  // empty: the default writable directory
     std::string resourceRoot;
+    std::string serverUrl;  // empty: the game's own setting
     double durationSeconds = 10.0;
     std::string scriptFile;
     std::vector<std::string> events;  // "t,action,x,y"

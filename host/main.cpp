@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Engine/platform/NativeEntryPoints.h"
+#include "Framework/CSingleton.h"
+#include "Services/CServiceSettings.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
 #include "host/SessionScript.h"
@@ -18,6 +20,14 @@ int main(const int argc, char** argv)
     if (options.help) {
         std::fputs(host::hostHelpText(), stdout);
         return 0;
+    }
+
+    // Set before the game starts, so the game's own settings file does not replace it.
+    if (!options.serverUrl.empty() &&
+        !CSingleton<CServiceSettings>::GetSingleton()->SetServerUrl(options.serverUrl)) {
+        std::fprintf(stderr, "quorvix: bad value \"%s\" for --server-url (https, or http to loopback)\n",
+                     options.serverUrl.c_str());
+        return 2;
     }
 
     host::SessionScript script;

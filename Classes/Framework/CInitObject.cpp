@@ -14,6 +14,7 @@
 #include "Services/CContentManager.h"
 #include "Services/CItemDataManager.h"
 #include "Services/CNewsManager.h"
+#include "Services/CServiceSettings.h"
 #include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
 
@@ -85,6 +86,7 @@ CInitObject::CInitObject()
     // The settings switch the sounds the step above loaded.
     CSingleton<CConfigManager>::GetSingleton()->Load();
     CSingleton<CNewsManager>::GetSingleton()->Load();
+    CSingleton<CServiceSettings>::GetSingleton()->Load();
 
     CSingleton<CTourManager>::GetSingleton()->Start();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The player's side of gifts between friends: the gift ids that travel over the game server for the
 // items, and the number of gifts waiting on the server for the player.
 class CGiftManager
@@ -22,6 +24,14 @@ public:
     static int GetGiftID(int itemId);
     // Items 1 to 7 for gift ids 11 to 17, else eGIFT_ID_NONE.
     static int GetItemID(int giftId);
+
+    // The three gift requests, queued with the server manager (which owns them from there on and drops
+    // them in guest play). SendGift carries the payload "<own server id>_<gift id>"; the text stays with
+    // the message and never travels.
+    void SendGift(const std::string& receiverServerId, const std::string& text, int giftId);
+    // The gifts waiting for the player, and receiving them all; both by the own server id.
+    void GetGiftList();
+    void GetAllGift();
 
     // The player logged out: nothing is waiting any more.
     void Reset();

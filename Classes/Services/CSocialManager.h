@@ -6,6 +6,14 @@
 
 class CSocialManager;
 
+// Which back-end the game runs with.
+enum eSOCIAL_TYPE : int
+{
+    eSOCIAL_TYPE_NONE = 0,      // before the first log-in request
+    eSOCIAL_TYPE_FACEBOOK = 1,  // the social network
+    eSOCIAL_TYPE_GUEST = 2,     // guest play: nothing goes to the game server
+};
+
 // The social hub's per-frame pump: registered with the engine's scheduler for as long as it lives.
 class CSocialUpdate
 {
@@ -39,6 +47,12 @@ public:
 
     // The per-frame pump.
     void Update(float dt);
+
+    // The social type in force (eSOCIAL_TYPE); the game-server queue drops every message in guest play.
+    int GetSocialType() const { return m_nSocialType; }
+
+    // Set by every log-in request to the type it asks for; it stays after a log-out until the next one.
+    int m_nSocialType = eSOCIAL_TYPE_NONE;
 
 private:
     std::unique_ptr<CSocialBase> m_pSocial;    // owned; null until the first log-in request

@@ -49,6 +49,8 @@ TEST(PlatformHostOptions, EveryOptionIsReadInBothForms)
                        "--writable",
                        "/tmp/w",
                        "--resources=Resources",
+                       "--server-url",
+                       "http://127.0.0.1:8080/api/",
                        "--duration",
                        "2.5",
                        "--script",
@@ -72,6 +74,7 @@ TEST(PlatformHostOptions, EveryOptionIsReadInBothForms)
     EXPECT_EQ(options.seed, 12345u);
     EXPECT_EQ(options.writableDir, "/tmp/w");
     EXPECT_EQ(options.resourceRoot, "Resources");
+    EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080/api/");
     EXPECT_EQ(options.durationSeconds, 2.5);
     EXPECT_EQ(options.scriptFile, "s.txt");
     EXPECT_EQ(options.events, (std::vector<std::string>{"1,back", "2 menu"}));

@@ -1,0 +1,7 @@
+#include "Services/CFriendBombBestScoreServerRecvData.h"
+
+void CFriendBombBestScoreServerRecvData::RecvData(CServerMessage* const message,
+                                                  const CServerParser* const parser)
+{
+    ApplyFriendWeekBests(message, parser, true);
+}
