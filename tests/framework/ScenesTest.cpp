@@ -17,6 +17,7 @@
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzScene.h"
 #include "Scenes/PlayScene/PlayBombScene/CPlayBombScene.h"
+#include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 
 namespace {
@@ -209,6 +210,14 @@ TEST_F(ScenesTest, MenuEnteringEmptiesTheEquipSlotsLoadsItsSheetsAndShowsTheMain
     EXPECT_TRUE(frames.isSheetLoaded("TopInfo.plist"));
     EXPECT_EQ(scene->m_nCurViewID, 4);
     EXPECT_EQ(scene->m_listViewHistory, (std::list<int>{4}));
+}
+
+TEST_F(ScenesTest, AGuestEntersTheMenuOnTheGuestMenu)
+{
+    CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_GUEST;
+    auto* const scene = new CMenuScene();
+    Run(scene);
+    EXPECT_EQ(scene->m_nCurViewID, 3);
 }
 
 TEST_F(ScenesTest, LoginViewsSwitchTheLogInLayerAndTheConsentPage)

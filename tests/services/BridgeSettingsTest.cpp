@@ -38,6 +38,7 @@ TEST(BridgeSettings, ImageHostMustBeHttpsOrTheLoopbackHost)
         {"http://localhost.example/", false},
         {"http://127.0.0.1@images.example/", false},
         {"http://localhost@images.example/", false},
+        {"http://localhost:1@images.example/", false},
         {"ftp://images.example/", false},
         {"https:///news/", false},
         {"https://images.example/my news/", false},

@@ -6,6 +6,7 @@
 #include "Framework/CGameLayer.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
+#include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 
 namespace {
@@ -65,14 +66,12 @@ constexpr std::array<ViewLayers, 9> kViews{{
     {CMenuScene::eVIEW_ID_GIFT_SHOP, {CMenuScene::eLAYER_TAG_TOPINFO, CMenuScene::eLAYER_TAG_GIFTSHOP, 0}},
 }};
 
-// The social hub's social types: 0 before the first log-in, 1 the social network, 2 guest play.
-constexpr int kSocialTypeNetwork = 1;
-constexpr int kSocialTypeGuest = 2;
+constexpr int kSocialTypeNetwork = eSOCIAL_TYPE_FACEBOOK;
+constexpr int kSocialTypeGuest = eSOCIAL_TYPE_GUEST;
 
-// The hub does not keep the social type yet; until it does, every visit counts as before the first log-in.
 int SocialType()
 {
-    return 0;
+    return CSingleton<CSocialManager>::GetSingleton()->GetSocialType();
 }
 
 }  // namespace
