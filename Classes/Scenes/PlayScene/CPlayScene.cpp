@@ -1,4 +1,4 @@
-#include "Scenes/PlayScene/PlayBombScene/CPlayBombScene.h"
+#include "Scenes/PlayScene/CPlayScene.h"
 
 #include <array>
 
@@ -22,17 +22,17 @@ struct LayerFile
 
 // In the order the layers are built.
 constexpr std::array<LayerFile, 6> kLayers{{
-    {CPlayBombScene::eLAYER_TAG_PLAY, 0, "PlayBomb.ccbi", true},
-    {CPlayBombScene::eLAYER_TAG_GAMEOVER, 10, "GameOver.ccbi", true},
-    {CPlayBombScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi", false},
-    {CPlayBombScene::eLAYER_TAG_PAUSE, 30, "Pause.ccbi", false},
-    {CPlayBombScene::eLAYER_TAG_LEVELUP, 30, "LevelUp.ccbi", true},
-    {CPlayBombScene::eLAYER_TAG_RANKUP, 30, "RankUpdate.ccbi", true},
+    {CPlayScene::eLAYER_TAG_PLAY, 0, nullptr, true},  // the mode's own play layer
+    {CPlayScene::eLAYER_TAG_GAMEOVER, 10, "GameOver.ccbi", true},
+    {CPlayScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi", false},
+    {CPlayScene::eLAYER_TAG_PAUSE, 30, "Pause.ccbi", false},
+    {CPlayScene::eLAYER_TAG_LEVELUP, 30, "LevelUp.ccbi", true},
+    {CPlayScene::eLAYER_TAG_RANKUP, 30, "RankUpdate.ccbi", true},
 }};
 
 }  // namespace
 
-void CPlayBombScene::onEnterImpl()
+void CPlayScene::onEnterImpl()
 {
     CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
     sprites->CreateSpriteFrames("Play", false);
@@ -42,7 +42,8 @@ void CPlayBombScene::onEnterImpl()
 
     // Each layer's loader joins its library with the layer's class; until then its file yields nothing.
     for (const LayerFile& layer : kLayers) {
-        CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), layer.file, layer.zOrder, layer.tag,
+        const char* const file = layer.tag == eLAYER_TAG_PLAY ? m_szPlayLayerFile : layer.file;
+        CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), file, layer.zOrder, layer.tag,
                    layer.keepAnimationManager);
     }
     CSingleton<CUserDataManager>::GetSingleton()->SaveUserData();
@@ -50,7 +51,7 @@ void CPlayBombScene::onEnterImpl()
     CSingleton<CSoundManager>::GetSingleton()->PlayBackgroundMusic(1);
 }
 
-void CPlayBombScene::ViewLayerImpl(const int viewId)
+void CPlayScene::ViewLayerImpl(const int viewId)
 {
     for (const int tag : {eLAYER_TAG_GAMEOVER, eLAYER_TAG_TOPINFO, eLAYER_TAG_PAUSE, eLAYER_TAG_LEVELUP,
                           eLAYER_TAG_PLAY, eLAYER_TAG_RANKUP}) {
@@ -82,14 +83,14 @@ void CPlayBombScene::ViewLayerImpl(const int viewId)
     }
 }
 
-void CPlayBombScene::SetScenePause(const bool pause)
+void CPlayScene::SetScenePause(const bool pause)
 {
     if (pause) {
         SetGamePause(true);
     }
 }
 
-void CPlayBombScene::SetBackground(const bool background)
+void CPlayScene::SetBackground(const bool background)
 {
     for (const int tag : {eLAYER_TAG_PLAY, eLAYER_TAG_TOPINFO}) {
         if (CGameLayer* const layer = GetLayer(tag)) {
@@ -98,7 +99,7 @@ void CPlayBombScene::SetBackground(const bool background)
     }
 }
 
-void CPlayBombScene::SetGamePause(const bool pause)
+void CPlayScene::SetGamePause(const bool pause)
 {
     // The play layer's game-over and started flags join this test with the play layer itself; until then a
     // resume only closes the pause layer.
@@ -110,6 +111,6 @@ void CPlayBombScene::SetGamePause(const bool pause)
     }
 }
 
-void CPlayBombScene::PlayGame() {}
+void CPlayScene::PlayGame() {}
 
-void CPlayBombScene::Next() {}
+void CPlayScene::Next() {}
