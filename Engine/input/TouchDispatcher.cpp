@@ -164,37 +164,20 @@ void TouchDispatcher::touchBegan(const int id, const Point& location)
 
 void TouchDispatcher::touchMoved(const int id, const Point& location)
 {
-    if (!m_enabled || m_dispatching) {
-        return;
-    }
-    TouchRecord* record = findTouch(id);
-    if (record == nullptr) {
-        return;
-    }
-    record->touch.moveTo(location);
-    beginDispatch();
-    dispatchToClaims(*record, Phase::Moved);
-    dispatchToSets(*record, Phase::Moved);
-    endDispatch(nullptr);
+    dispatchClaimedTouch(id, location, Phase::Moved);
 }
 
 void TouchDispatcher::touchEnded(const int id, const Point& location)
 {
-    if (!m_enabled || m_dispatching) {
-        return;
-    }
-    TouchRecord* record = findTouch(id);
-    if (record == nullptr) {
-        return;
-    }
-    record->touch.moveTo(location);
-    beginDispatch();
-    dispatchToClaims(*record, Phase::Ended);
-    dispatchToSets(*record, Phase::Ended);
-    endDispatch(record);
+    dispatchClaimedTouch(id, location, Phase::Ended);
 }
 
 void TouchDispatcher::touchCancelled(const int id, const Point& location)
+{
+    dispatchClaimedTouch(id, location, Phase::Cancelled);
+}
+
+void TouchDispatcher::dispatchClaimedTouch(const int id, const Point& location, const Phase phase)
 {
     if (!m_enabled || m_dispatching) {
         return;
@@ -205,9 +188,10 @@ void TouchDispatcher::touchCancelled(const int id, const Point& location)
     }
     record->touch.moveTo(location);
     beginDispatch();
-    dispatchToClaims(*record, Phase::Cancelled);
-    dispatchToSets(*record, Phase::Cancelled);
-    endDispatch(record);
+    dispatchToClaims(*record, phase);
+    dispatchToSets(*record, phase);
+    // A touch that ended or was cancelled is forgotten with the dispatch.
+    endDispatch(phase == Phase::Moved ? nullptr : record);
 }
 
 void TouchDispatcher::dispatchToClaims(TouchRecord& record, const Phase phase)

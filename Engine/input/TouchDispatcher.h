@@ -107,6 +107,8 @@ private:
     // once any cancel asked for meanwhile has been delivered.
     void endDispatch(TouchRecord* finished);
     bool dispatchStopped() const { return m_cancelRequested || !m_enabled; }
+    // Moves, ends and cancels of a touch in progress.
+    void dispatchClaimedTouch(int id, const Point& location, Phase phase);
     void dispatchToClaims(TouchRecord& record, Phase phase);
     void dispatchToSets(TouchRecord& record, Phase phase);
     void cancelActiveTouches();
