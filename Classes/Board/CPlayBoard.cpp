@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Board/CBlock.h"
+#include "Board/CPlayBoardBlitzRule.h"
 #include "Board/CPlayBoardRule.h"
 #include "Board/CShakeAction.h"
 #include "Engine/actions/Actions.h"
@@ -34,13 +35,14 @@ CSpriteManager& Sprites()
     return *CSingleton<CSpriteManager>::GetSingleton();
 }
 
-// The rule of a play mode: Blitz (2) or Bomb (4). Null for any other mode, and for now for those two as
-// well, until their rules are plugged in here.
+// The rule of a play mode: Blitz (2) or Bomb (4). Null for any other mode, and for now for Bomb as well,
+// until its rule is plugged in here.
 std::unique_ptr<CPlayBoardRule> CreatePlayRule(const int playMode)
 {
     switch (playMode) {
-        case CContentManager::ePLAY_MODE_BLITZ:  // CPlayBoardBlitzRule, not built yet
-        case CContentManager::ePLAY_MODE_BOMB:   // CPlayBoardBombRule, not built yet
+        case CContentManager::ePLAY_MODE_BLITZ:
+            return std::make_unique<CPlayBoardBlitzRule>();
+        case CContentManager::ePLAY_MODE_BOMB:  // CPlayBoardBombRule, not built yet
         default:
             return nullptr;
     }

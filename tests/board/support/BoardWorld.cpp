@@ -190,6 +190,9 @@ void TouchForwardLayer::registerWithTouchDispatcher()
 
 bool TouchForwardLayer::touchBegan(engine::Touch& touch)
 {
+    if (pBoard != nullptr && bClearHintOnBegan) {
+        pBoard->m_bHintPending = false;
+    }
     if (pBoard != nullptr) {
         pBoard->TouchBegan(touch.location());
     }
@@ -238,6 +241,7 @@ BoardWorld::BoardWorld(const WorldOptions options, const std::string& resourceRo
     m_pLayer = TouchForwardLayer::create();
     m_pScene->addChild(m_pLayer);
     m_pLayer->setTouchEnabled(true);
+    m_pLayer->bClearHintOnBegan = m_options.bClearHintOnTouch;
 }
 
 BoardWorld::~BoardWorld()
@@ -254,17 +258,22 @@ BoardWorld::~BoardWorld()
 void BoardWorld::Build(const long seed, const std::vector<std::string>& layout)
 {
     ::srand48(seed);
-    auto rule = std::make_unique<TestRule>();
-    m_pRule = rule.get();
-    m_pRule->pLog = &m_log;
     m_pBoard = new CPlayBoard();
-    const bool made = m_pBoard->InitWithRule(std::move(rule));
+    bool made = false;
+    if (m_options.bPlayModeRule) {
+        made = m_pBoard->init();
+    } else {
+        auto rule = std::make_unique<TestRule>();
+        m_pRule = rule.get();
+        m_pRule->pLog = &m_log;
+        made = m_pBoard->InitWithRule(std::move(rule));
+    }
     EXPECT_TRUE(made) << "the board could not be initialised";
     m_pLayer->addChild(m_pBoard);
     m_pBoard->release();
     m_pLayer->pBoard = m_pBoard;
     if (m_pBoard->m_pRule != nullptr) {
-        m_pBoard->m_pRule->m_pDelegate = &m_delegate;
+        m_pBoard->m_pRule->m_pDelegate = m_options.pDelegate != nullptr ? m_options.pDelegate : &m_delegate;
     }
     m_pBoard->m_stTemplateConfig = {0.25f, 0.0f, 0.1f, true, false, true, m_options.nColorCount, true};
 

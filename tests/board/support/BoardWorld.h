@@ -89,7 +89,8 @@ public:
     void touchMoved(engine::Touch& touch) override;
     void touchEnded(engine::Touch& touch) override;
 
-    CPlayBoard* pBoard = nullptr;  // borrowed: our child
+    CPlayBoard* pBoard = nullptr;    // borrowed: our child
+    bool bClearHintOnBegan = false;  // as the Blitz layer: every touch first disarms the board's hint
 };
 
 struct WorldOptions
@@ -97,6 +98,11 @@ struct WorldOptions
     int nColorCount = 3;
     bool bLoadSheet = true;  // false: no frames, so no sprite can be made
     bool bHint = false;      // hint enabled := 1 and pending := true once the blocks are built
+    // The rule of the current play mode (the board's init()) in place of the test rule; Rule() is then
+    // not available.
+    bool bPlayModeRule = false;
+    CPlayBoardRuleDelegate* pDelegate = nullptr;  // borrowed; null: the world's recording delegate
+    bool bClearHintOnTouch = false;               // see TouchForwardLayer::bClearHintOnBegan
 };
 
 // A seeded world with one board.
@@ -129,7 +135,7 @@ public:
     engine::Point Cell(int row, int column) const;
 
     CPlayBoard& Board() const { return *m_pBoard; }
-    TestRule& Rule() const { return *m_pRule; }
+    TestRule& Rule() const { return *m_pRule; }  // only with the test rule
     RecordingDelegate& Delegate() { return m_delegate; }
     EventLog& Log() { return m_log; }
     CBlock* At(int row, int column) const { return m_pBoard->GetBlock(row, column); }
