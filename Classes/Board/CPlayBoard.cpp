@@ -5,6 +5,7 @@
 
 #include "Board/CBlock.h"
 #include "Board/CPlayBoardBlitzRule.h"
+#include "Board/CPlayBoardBombRule.h"
 #include "Board/CPlayBoardRule.h"
 #include "Board/CShakeAction.h"
 #include "Engine/actions/Actions.h"
@@ -35,14 +36,14 @@ CSpriteManager& Sprites()
     return *CSingleton<CSpriteManager>::GetSingleton();
 }
 
-// The rule of a play mode: Blitz (2) or Bomb (4). Null for any other mode, and for now for Bomb as well,
-// until its rule is plugged in here.
+// The rule of a play mode: Blitz (2) or Bomb (4); null for any other mode.
 std::unique_ptr<CPlayBoardRule> CreatePlayRule(const int playMode)
 {
     switch (playMode) {
         case CContentManager::ePLAY_MODE_BLITZ:
             return std::make_unique<CPlayBoardBlitzRule>();
-        case CContentManager::ePLAY_MODE_BOMB:  // CPlayBoardBombRule, not built yet
+        case CContentManager::ePLAY_MODE_BOMB:
+            return std::make_unique<CPlayBoardBombRule>();
         default:
             return nullptr;
     }
@@ -195,6 +196,10 @@ float CPlayBoard::GetBlockCreateStartPosY() const
 
 void CPlayBoard::TouchBegan(const engine::Point& point)
 {
+    // Once the loss is decided no chain starts.
+    if (m_pRule != nullptr && m_pRule->IsBoardLocked()) {
+        return;
+    }
     // A chain whose release never came ends here, so its blocks do not stay selected.
     if (!m_vecSelectBlock.empty()) {
         CancelSelectBlocks();
@@ -215,7 +220,8 @@ void CPlayBoard::TouchBegan(const engine::Point& point)
 
 void CPlayBoard::TouchMoved(const engine::Point& point)
 {
-    if (m_vecSelectBlock.empty()) {
+    // A chain left over from before the loss was decided grows no further (its markers are gone).
+    if (m_vecSelectBlock.empty() || (m_pRule != nullptr && m_pRule->IsBoardLocked())) {
         return;
     }
     const engine::Point boardPoint = ToBoardSpace(point);

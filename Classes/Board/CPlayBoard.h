@@ -74,6 +74,9 @@ public:
     void TouchMoved(const engine::Point& point);
     void TouchEnded(const engine::Point& point);
     void AddSelectBlock(CBlock* block);
+    // Ends a chain that never got its release: its idle blocks get their look back. Also for a rule whose
+    // action would otherwise change a chain being drawn.
+    void CancelSelectBlocks();
 
     void CreateBlockBackEffect(const engine::Point& position);
     void RemoveAllBlockBackEffects();
@@ -137,8 +140,6 @@ public:
     int m_nHintEnable = 0;                    // the hint runs only while this is 1
 
 private:
-    // Ends a chain that never got its release: its idle blocks get their look back.
-    void CancelSelectBlocks();
     // The hint and the chain end the same way: idle blocks are reset, the others only stop shaking.
     static void ResetOrStopShake(CBlock* block);
     bool IsNeighbour(const CBlock* from, const CBlock* to) const;

@@ -36,6 +36,10 @@ void CPlayBoard::Update(const float dt)
 
 void CPlayBoard::RemoveBlocks(const std::vector<CBlock*>& list)
 {
+    // Once the loss is decided nothing is removed or scored.
+    if (m_pRule != nullptr && m_pRule->IsBoardLocked()) {
+        return;
+    }
     // A removal that removes nothing never scores the one before it again.
     m_nRemoveCount = 0;
     m_nSelectCount = 0;

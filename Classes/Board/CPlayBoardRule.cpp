@@ -106,6 +106,11 @@ bool CPlayBoardRule::IsBombPaused() const
     return false;
 }
 
+bool CPlayBoardRule::IsBoardLocked() const
+{
+    return false;
+}
+
 void CPlayBoardRule::UpdateCombo()
 {
     m_fComboTimer = kComboSeconds;

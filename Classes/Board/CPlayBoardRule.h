@@ -45,6 +45,8 @@ public:
     static constexpr float kDefaultBombTime = 10.0f;
     virtual float GetBombTime() const;
     virtual bool IsBombPaused() const;
+    // True once the game's loss is decided: the board then starts no chain and removes nothing.
+    virtual bool IsBoardLocked() const;
 
     // A removal continues the combo (or starts one) and sets its timer to 1.8 s.
     void UpdateCombo();

@@ -193,7 +193,7 @@ bool TouchForwardLayer::touchBegan(engine::Touch& touch)
     if (pBoard != nullptr && bClearHintOnBegan) {
         pBoard->m_bHintPending = false;
     }
-    if (pBoard != nullptr) {
+    if (pBoard != nullptr && InputOn()) {
         pBoard->TouchBegan(touch.location());
     }
     return true;
@@ -201,14 +201,14 @@ bool TouchForwardLayer::touchBegan(engine::Touch& touch)
 
 void TouchForwardLayer::touchMoved(engine::Touch& touch)
 {
-    if (pBoard != nullptr) {
+    if (pBoard != nullptr && InputOn()) {
         pBoard->TouchMoved(touch.location());
     }
 }
 
 void TouchForwardLayer::touchEnded(engine::Touch& touch)
 {
-    if (pBoard != nullptr) {
+    if (pBoard != nullptr && InputOn()) {
         pBoard->TouchEnded(touch.location());
     }
 }
@@ -276,6 +276,9 @@ void BoardWorld::Build(const long seed, const std::vector<std::string>& layout)
         m_pBoard->m_pRule->m_pDelegate = m_options.pDelegate != nullptr ? m_options.pDelegate : &m_delegate;
     }
     m_pBoard->m_stTemplateConfig = {0.25f, 0.0f, 0.1f, true, false, true, m_options.nColorCount, true};
+    if (m_fnBeforeBlocks) {
+        m_fnBeforeBlocks(*m_pBoard);
+    }
 
     // The driver comes before the blocks, as the play layer's update does.
     CPlayBoard* const board = m_pBoard;
@@ -285,14 +288,29 @@ void BoardWorld::Build(const long seed, const std::vector<std::string>& layout)
     if (!layout.empty()) {
         UTIL::ReplayRandForTest(RemixValuesFor(layout));
     }
-    m_pBoard->CreateBlocks(kRows, kColumns, kOriginY);
+    m_pBoard->CreateBlocks(kRows, kColumns, m_options.fOriginY);
     if (!layout.empty()) {
         UTIL::StopRandReplayForTest();
+    }
+    if (m_fnAfterBlocks) {
+        m_fnAfterBlocks(*m_pBoard);
     }
     if (m_options.bHint) {
         m_pBoard->m_nHintEnable = 1;
         m_pBoard->m_bHintPending = true;
     }
+}
+
+void BoardWorld::SetBlockHooks(std::function<void(CPlayBoard&)> before,
+                               std::function<void(CPlayBoard&)> after)
+{
+    m_fnBeforeBlocks = std::move(before);
+    m_fnAfterBlocks = std::move(after);
+}
+
+void BoardWorld::SetInputGate(const bool* const gate)
+{
+    m_pLayer->pInputGate = gate;
 }
 
 int BoardWorld::Colour(const char letter) const

@@ -91,6 +91,12 @@ public:
 
     CPlayBoard* pBoard = nullptr;    // borrowed: our child
     bool bClearHintOnBegan = false;  // as the Blitz layer: every touch first disarms the board's hint
+    // Borrowed; when set, touches reach the board only while it is true, as the play layer's input flag
+    // gates them.
+    const bool* pInputGate = nullptr;
+
+private:
+    bool InputOn() const { return pInputGate == nullptr || *pInputGate; }
 };
 
 struct WorldOptions
@@ -103,6 +109,7 @@ struct WorldOptions
     bool bPlayModeRule = false;
     CPlayBoardRuleDelegate* pDelegate = nullptr;  // borrowed; null: the world's recording delegate
     bool bClearHintOnTouch = false;               // see TouchForwardLayer::bClearHintOnBegan
+    float fOriginY = kOriginY;                    // handed to CreateBlocks
 };
 
 // A seeded world with one board.
@@ -119,6 +126,11 @@ public:
     // text per row, the top row first, letters 'a', 'b', ... for the first, second, ... colour of the
     // board's colour list) the remix's draws are replayed so that the grid shows it.
     void Build(long seed, const std::vector<std::string>& layout = {});
+    // Run by Build: `before` once the template is written (before the driver and the blocks), `after`
+    // right after CreateBlocks; set them before Build. This is where a play layer's own set-up goes.
+    void SetBlockHooks(std::function<void(CPlayBoard&)> before, std::function<void(CPlayBoard&)> after);
+    // Borrowed: see TouchForwardLayer::pInputGate.
+    void SetInputGate(const bool* gate);
     // The colour id of a layout letter.
     int Colour(char letter) const;
     // Destroys the board and frees batch 1, as a scene switch does.
@@ -160,6 +172,8 @@ private:
     TestRule* m_pRule = nullptr;            // owned by the board
     int m_nDriverToken = 0;                 // the driver's scheduler target
     int m_nTouchId = 0;
+    std::function<void(CPlayBoard&)> m_fnBeforeBlocks;
+    std::function<void(CPlayBoard&)> m_fnAfterBlocks;
 };
 
 // A layout without any group of two: cell (row, column) has letter "abc"[(row + column) mod 3], so only
