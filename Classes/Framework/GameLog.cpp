@@ -4,14 +4,17 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Engine/platform/DebugLog.h"
+
 namespace {
 
-void WriteToStandardError(const char* const tag, const char* const message)
+// The platform's debug log (stderr in the host).
+void WriteToDebugLog(const char* const tag, const char* const message)
 {
-    std::fprintf(stderr, "%s: %s\n", tag, message);
+    engine::DebugLog::write(engine::LogPriority::Debug, tag, message);
 }
 
-GameLogSink g_sink = &WriteToStandardError;
+GameLogSink g_sink = &WriteToDebugLog;
 
 }  // namespace
 
@@ -27,5 +30,5 @@ void GameLog(const char* const format, ...)
 
 void SetGameLogSink(const GameLogSink sink)
 {
-    g_sink = sink != nullptr ? sink : &WriteToStandardError;
+    g_sink = sink != nullptr ? sink : &WriteToDebugLog;
 }

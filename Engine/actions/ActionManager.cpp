@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Engine/actions/Action.h"
+#include "Engine/platform/DebugLog.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
@@ -46,7 +47,8 @@ void ActionManager::addAction(Action* action, Node* target, const bool paused)
     }
     if (action->isRunningOnTarget()) {
         // Started twice it would be stepped twice a frame and stopped twice.
-        std::fprintf(stderr, "engine: an action that is already running was run again; ignored\n");
+        DebugLog::print(LogPriority::Warn, "engine",
+                        "an action that is already running was run again; ignored");
         return;
     }
     if (paused) {

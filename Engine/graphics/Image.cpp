@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Engine/graphics/ResourceFile.h"
+#include "Engine/platform/DebugLog.h"
 
 namespace engine {
 
@@ -39,12 +40,12 @@ std::optional<Image> Image::loadPng(const std::string& nameOrPath)
     const std::string path = resolveResourcePath(nameOrPath);
     const std::optional<std::vector<unsigned char>> bytes = readResourceFile(path);
     if (!bytes) {
-        std::fprintf(stderr, "graphics: cannot read image \"%s\"\n", nameOrPath.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "cannot read image \"%s\"", nameOrPath.c_str());
         return std::nullopt;
     }
     std::optional<Image> image = decodePng(bytes->data(), bytes->size());
     if (!image) {
-        std::fprintf(stderr, "graphics: \"%s\" is not a readable PNG\n", nameOrPath.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "\"%s\" is not a readable PNG", nameOrPath.c_str());
     }
     return image;
 }

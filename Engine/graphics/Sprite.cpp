@@ -7,6 +7,7 @@
 #include "Engine/graphics/SpriteFrameCache.h"
 #include "Engine/graphics/Texture.h"
 #include "Engine/graphics/TextureCache.h"
+#include "Engine/platform/DebugLog.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ Sprite* Sprite::createWithFrameName(const std::string& frameName)
 {
     SpriteFrame* const frame = SpriteFrameCache::shared().frameByName(frameName);
     if (frame == nullptr) {
-        std::fprintf(stderr, "graphics: no sprite frame \"%s\"\n", frameName.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "no sprite frame \"%s\"", frameName.c_str());
         return nullptr;
     }
     return createWithFrame(frame);
@@ -132,7 +133,8 @@ bool Sprite::mayUseTexture(const Texture* texture) const
     if (batch == nullptr || batch->texture() == texture) {
         return true;
     }
-    std::fprintf(stderr, "graphics: a sprite in a batch node keeps the batch's texture; change refused\n");
+    DebugLog::print(LogPriority::Warn, "graphics",
+                    "a sprite in a batch node keeps the batch's texture; change refused");
     return false;
 }
 

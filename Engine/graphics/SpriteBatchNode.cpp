@@ -6,13 +6,14 @@
 #include "Engine/graphics/Sprite.h"
 #include "Engine/graphics/Texture.h"
 #include "Engine/graphics/TextureCache.h"
+#include "Engine/platform/DebugLog.h"
 
 namespace engine {
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture, const std::size_t capacity)
 {
     if (texture == nullptr || texture->isEmpty()) {
-        std::fprintf(stderr, "graphics: a batch node needs a texture with pixels\n");
+        DebugLog::print(LogPriority::Warn, "graphics", "a batch node needs a texture with pixels");
         return nullptr;
     }
     SpriteBatchNode* batch = new SpriteBatchNode(texture, capacity);
@@ -40,11 +41,12 @@ void SpriteBatchNode::addChild(Node* child, const int zOrder, const int tag)
 {
     const Sprite* const sprite = dynamic_cast<const Sprite*>(child);
     if (sprite == nullptr) {
-        std::fprintf(stderr, "graphics: a batch node takes only sprites; child refused\n");
+        DebugLog::print(LogPriority::Warn, "graphics", "a batch node takes only sprites; child refused");
         return;
     }
     if (sprite->texture() != m_texture) {
-        std::fprintf(stderr, "graphics: a sprite of another texture cannot join this batch node; refused\n");
+        DebugLog::print(LogPriority::Warn, "graphics",
+                        "a sprite of another texture cannot join this batch node; refused");
         return;
     }
     if (childCount() >= m_capacity) {

@@ -7,6 +7,7 @@
 #include "Engine/graphics/SpriteFrame.h"
 #include "Engine/graphics/Texture.h"
 #include "Engine/graphics/TextureCache.h"
+#include "Engine/platform/DebugLog.h"
 
 namespace engine {
 
@@ -24,18 +25,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName)
     }
     const std::optional<std::vector<unsigned char>> bytes = readResourceFile(plistPath);
     if (!bytes) {
-        std::fprintf(stderr, "graphics: cannot read atlas \"%s\"\n", plistName.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "cannot read atlas \"%s\"", plistName.c_str());
         return false;
     }
     const std::optional<AtlasPlist> atlas =
         parseAtlasPlist(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!atlas) {
-        std::fprintf(stderr, "graphics: \"%s\" is not an atlas property list\n", plistName.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "\"%s\" is not an atlas property list",
+                        plistName.c_str());
         return false;
     }
     for (const std::string& name : atlas->skipped) {
-        std::fprintf(stderr, "graphics: atlas \"%s\": frame \"%s\" is malformed and left out\n",
-                     plistName.c_str(), name.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "atlas \"%s\": frame \"%s\" is malformed and left out",
+                        plistName.c_str(), name.c_str());
     }
     // The image is named after the list and sits beside it.
     Texture* texture = TextureCache::shared().addImage(replaceExtension(plistName, ".png"));

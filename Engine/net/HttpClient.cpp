@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Engine/net/CurlHttpClient.h"
+#include "Engine/platform/DebugLog.h"
 #include "Engine/runtime/Scheduler.h"
 
 namespace engine {
@@ -59,8 +60,8 @@ void HttpClient::send(HttpRequest* const request)
         return;
     }
     if (m_shutDown) {
-        std::fprintf(stderr, "engine: http: request to %s after shutdown is dropped\n",
-                     request->url().c_str());
+        DebugLog::print(LogPriority::Warn, "http", "request to %s after shutdown is dropped",
+                        request->url().c_str());
         return;
     }
     if (!m_scheduled) {
@@ -75,7 +76,8 @@ void HttpClient::send(HttpRequest* const request)
 void HttpClient::setTimeoutSeconds(const double seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
-        std::fprintf(stderr, "engine: http: time-out %g refused, keeping %g s\n", seconds, m_timeoutSeconds);
+        DebugLog::print(LogPriority::Warn, "http", "time-out %g refused, keeping %g s", seconds,
+                        m_timeoutSeconds);
         return;
     }
     m_timeoutSeconds = seconds;

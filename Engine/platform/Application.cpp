@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Engine/platform/DebugLog.h"
 #include "Engine/runtime/Director.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ Application::Application()
     // Two live application objects would leave the engine guessing which one
     // gets the lifecycle calls: that is a fault of the caller.
     if (g_application != nullptr) {
-        std::fprintf(stderr, "engine: a second application object was created\n");
+        DebugLog::print(LogPriority::Warn, "engine", "a second application object was created");
         std::abort();
     }
     g_application = this;

@@ -1,4 +1,5 @@
 #include "Engine/scenefile/SceneFileValues.h"
+#include "Engine/platform/DebugLog.h"
 
 #include <cjson/cJSON.h>
 
@@ -109,7 +110,7 @@ std::optional<int> readInt(const cJSON* value)
 
 void logProblem(const std::string& text)
 {
-    std::fprintf(stderr, "[scenefile] %s\n", text.c_str());
+    DebugLog::print(LogPriority::Warn, "scenefile", "%s", text.c_str());
 }
 
 }  // namespace engine::scenefile

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Engine/platform/DebugLog.h"
 #include "Engine/text/BitmapFont.h"
 #include "Engine/text/FontFiles.h"
 
@@ -26,12 +27,13 @@ BitmapFont* BitmapFontCache::fontFor(const std::string& fileName)
     }
     const std::optional<std::string> text = readFontFile(path);
     if (!text) {
-        std::fprintf(stderr, "bitmap font: cannot read \"%s\"\n", fileName.c_str());
+        DebugLog::print(LogPriority::Warn, "bitmap font", "cannot read \"%s\"", fileName.c_str());
         return nullptr;
     }
     const std::optional<BitmapFontDescription> description = parseBitmapFont(*text);
     if (!description) {
-        std::fprintf(stderr, "bitmap font: \"%s\" is not a BMFont text file\n", fileName.c_str());
+        DebugLog::print(LogPriority::Warn, "bitmap font", "\"%s\" is not a BMFont text file",
+                        fileName.c_str());
         return nullptr;
     }
     BitmapFont* const font = new BitmapFont(*description);  // the cache's reference
