@@ -14,9 +14,7 @@ namespace engine {
 
 namespace {
 
-// Every resource name goes through this one function, so that the
-// platform's resource lookup can take over here; a name stands for itself
-// until then.
+// Every resource name goes through the platform's resource lookup here.
 std::string resourcePathFor(const std::string& name)
 {
     return FileUtils::shared().fullPathFor(name);
