@@ -11,24 +11,13 @@
 #include "Engine/text/TextLabel.h"
 #include "Engine/widgets/ControlButton.h"
 
+#include "WidgetTestScene.h"
+
 using namespace engine;
 
 namespace {
 
 using Log = std::vector<std::string>;
-
-// A whole-screen layer under the buttons (priority 0, not swallowing) that
-// claims every touch, so a touch a button lets through shows up here.
-class BelowLayer : public Layer
-{
-public:
-    bool touchBegan(Touch& /*touch*/) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
 
 const char* eventName(const ControlEvent event)
 {
@@ -61,26 +50,15 @@ constexpr ControlEvent kTouchEvents[] = {
     ControlEvent::TouchUpOutside, ControlEvent::TouchCancel,
 };
 
-class WidgetButton : public ::testing::Test
+class WidgetButton : public widget_test::WidgetTestScene
 {
 protected:
     void SetUp() override
     {
-        GLView* view = GLView::shared();
-        view->setFrameSize({320, 480});
-        view->setDesignResolution({320, 480}, GLView::Fit::ShowAll);
-        Director::shared().setGLView(view);
-        scene = Scene::create();
-        Director::shared().runWithScene(scene);
-        below = new BelowLayer();
-        below->setTouchEnabled(true);
-        scene->addChild(below);
-        below->release();
+        WidgetTestScene::SetUp();
         holder = Node::create();
         scene->addChild(holder);
     }
-    void TearDown() override { AutoreleasePool::shared().drain(); }
-
     // A 100 x 40 button centred at `centre`, inside the holder, logging
     // every touch event as "<name> <event>".
     ControlButton* button(const std::string& name, const Point& centre = {160, 240})
@@ -106,8 +84,6 @@ protected:
     }
 
     TouchDispatcher& dispatcher = TouchDispatcher::shared();
-    Scene* scene = nullptr;       // borrowed: the director holds it
-    BelowLayer* below = nullptr;  // borrowed: the scene holds it
     Node* holder = nullptr;       // borrowed: the scene holds it
     Log log;
 };

@@ -11,23 +11,13 @@
 #include "Engine/widgets/Menu.h"
 #include "Engine/widgets/MenuItemImage.h"
 
+#include "WidgetTestScene.h"
+
 using namespace engine;
 
 namespace {
 
 using Log = std::vector<std::string>;
-
-// Claims every touch at priority 0 without swallowing.
-class BelowLayer : public Layer
-{
-public:
-    bool touchBegan(Touch& /*touch*/) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
 
 // An image of a given size (any node with a content size serves).
 Node* image(const Size& size)
@@ -37,24 +27,9 @@ Node* image(const Size& size)
     return n;
 }
 
-class WidgetMenu : public ::testing::Test
+class WidgetMenu : public widget_test::WidgetTestScene
 {
 protected:
-    void SetUp() override
-    {
-        GLView* view = GLView::shared();
-        view->setFrameSize({320, 480});
-        view->setDesignResolution({320, 480}, GLView::Fit::ShowAll);
-        Director::shared().setGLView(view);
-        scene = Scene::create();
-        Director::shared().runWithScene(scene);
-        below = new BelowLayer();
-        below->setTouchEnabled(true);
-        scene->addChild(below);
-        below->release();
-    }
-    void TearDown() override { AutoreleasePool::shared().drain(); }
-
     // A 40 x 30 item centred at `centre` in the menu's space, logging its
     // activations by name.
     MenuItemImage* item(const std::string& name, const Point& centre)
@@ -74,8 +49,6 @@ protected:
     }
 
     TouchDispatcher& dispatcher = TouchDispatcher::shared();
-    Scene* scene = nullptr;       // borrowed: the director holds it
-    BelowLayer* below = nullptr;  // borrowed: the scene holds it
     Log log;
 };
 
