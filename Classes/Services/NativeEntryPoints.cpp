@@ -1,7 +1,39 @@
 #include "Services/NativeEntryPoints.h"
 
+#include <string>
+
+#include "Engine/platform/JavaBridge.h"
 #include "Framework/CSingleton.h"
+#include "Framework/GameLog.h"
 #include "Services/CNewsManager.h"
+#include "Services/CSocialDefalutMessage.h"
+#include "Services/CSocialManager.h"
+
+// The managers these natives feed were made on the game thread before anything was asked of Java; an
+// answer that finds none is dropped. Creating a manager here would race with the game thread.
+namespace {
+
+void PostSocialResult(CSocialMessage* const message, const char* const native)
+{
+    CSocialManager* const social = CSingleton<CSocialManager>::m_pInstance;
+    if (social == nullptr) {
+        GameLog("%s: no social hub, the answer is dropped", native);
+        delete message;
+        return;
+    }
+    social->RecvSocialMessage(message);
+}
+
+void PostPlainResult(const int kind, const char* const native)
+{
+    if (CSingleton<CSocialManager>::m_pInstance == nullptr) {
+        GameLog("%s: no social hub, the answer is dropped", native);
+        return;
+    }
+    PostSocialResult(new CSocialMessage(kind), native);
+}
+
+}  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_Quorvix_RecvSaveImg(JNIEnv* /*env*/,
                                                                                  jobject /*object*/,
@@ -12,5 +44,90 @@ extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_Quorvix_RecvSaveImg
     CNewsManager* const news = CSingleton<CNewsManager>::m_pInstance;
     if (news != nullptr) {
         news->PostImgSaveResult(ok != 0);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvLogin(JNIEnv* /*env*/,
+                                                                                    jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_LOGIN, "RecvLogin");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvLogout(JNIEnv* /*env*/,
+                                                                                     jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_LOGOUT, "RecvLogout");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvRequestFriend(JNIEnv* /*env*/,
+                                                                                            jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_INVITE_FRIEND, "RecvRequestFriend");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvFeed(JNIEnv* /*env*/,
+                                                                                   jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_FEED, "RecvFeed");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvFeedFriend(JNIEnv* /*env*/,
+                                                                                         jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_FEED_FRIEND, "RecvFeedFriend");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvError(JNIEnv* /*env*/,
+                                                                                    jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_ERROR, "RecvError");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvCancel(JNIEnv* /*env*/,
+                                                                                     jobject /*object*/)
+{
+    PostPlainResult(eSOCIAL_MESSAGE_CANCEL, "RecvCancel");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(JNIEnv* const env,
+                                                                                       jobject /*object*/,
+                                                                                       const jint type,
+                                                                                       const jstring id,
+                                                                                       const jstring name)
+{
+    int kind = eSOCIAL_MESSAGE_NONE;
+    switch (type) {
+    case 1:
+        kind = eSOCIAL_MESSAGE_ME;
+        break;
+    case 3:
+        kind = eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING;
+        break;
+    case 4:
+        kind = eSOCIAL_MESSAGE_FRINED_PLAYING_ING;
+        break;
+    default:
+        GameLog("RecvUserInfo: type %d names no result", static_cast<int>(type));
+        return;
+    }
+    if (CSingleton<CSocialManager>::m_pInstance == nullptr) {
+        GameLog("RecvUserInfo: no social hub, the answer is dropped");
+        return;
+    }
+    engine::JavaBridge& bridge = engine::JavaBridge::shared();
+    PostSocialResult(new CSocialDefalutMessage(kind, bridge.readString(env, id), bridge.readString(env, name), 0),
+                     "RecvUserInfo");
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfoEnd(JNIEnv* /*env*/,
+                                                                                          jobject /*object*/,
+                                                                                          const jint type)
+{
+    if (type == 3) {
+        PostPlainResult(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING, "RecvUserInfoEnd");
+    } else if (type == 4) {
+        PostPlainResult(eSOCIAL_MESSAGE_FRINED_PLAYING, "RecvUserInfoEnd");
+    } else {
+        GameLog("RecvUserInfoEnd: type %d names no result", static_cast<int>(type));
     }
 }

@@ -8,3 +8,24 @@
 // next frame.
 extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_Quorvix_RecvSaveImg(JNIEnv* env, jobject object,
                                                                                  jint ok);
+
+// The natives of the social-network class (com.brevolt.g.quorvix.GameFacebook). Each turns one answer of
+// the Java side into a result message in the social hub's incoming queue (CSocialManager); they run on
+// whatever thread the Java side calls from. Texts are read as UTF-16, so every character arrives as sent;
+// a null string reads as "". Without a hub the answer is logged and dropped.
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvLogin(JNIEnv* env, jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvLogout(JNIEnv* env, jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvRequestFriend(JNIEnv* env,
+                                                                                          jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvFeed(JNIEnv* env, jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvFeedFriend(JNIEnv* env,
+                                                                                       jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvError(JNIEnv* env, jobject object);
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvCancel(JNIEnv* env, jobject object);
+// type 1: the own profile; 3: a friend who does not play; 4: a friend who plays. Others give nothing.
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(JNIEnv* env, jobject object,
+                                                                                     jint type, jstring id,
+                                                                                     jstring name);
+// type 3: the end of the friends who do not play; 4: of those who play. Others give nothing.
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfoEnd(JNIEnv* env,
+                                                                                        jobject object, jint type);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/content_generator/GodoFont.h"
+#include "tools/content_generator/GuestPhotos.h"
 #include "tools/content_generator/Pictures.h"
 #include "tools/content_generator/PngFile.h"
 
@@ -145,6 +146,7 @@ bool ContentCatalogue::writeAll(const std::string& folder)
     ok = writePng(dir + "Logo.png", pic::logo()) && ok;
     ok = writeFileText(dir + "Font_Godo.fnt", GodoFont::fontText()) && ok;
     ok = writePng(dir + "Font_Godo.png", GodoFont::pageImage()) && ok;
+    ok = GuestPhotos::writeAll(dir) && ok;
     return ok;
 }
 

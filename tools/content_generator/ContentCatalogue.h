@@ -25,8 +25,8 @@ class ContentCatalogue
 public:
     // The five sheets, frames in a fixed order.
     static std::vector<AtlasSheet> sheets();
-    // Writes every sheet, the loading icons, the logo image and the bitmap
-    // font into the folder (which must exist). False when a file could not
+    // Writes every sheet, the loading icons, the logo image, the bitmap
+    // font and the guest photos into the folder (which must exist). False when a file could not
     // be written.
     static bool writeAll(const std::string& folder);
 };

@@ -1,4 +1,4 @@
-// Writes the game's atlases, loading icons, logo image and bitmap font.
+// Writes the game's atlases, loading icons, logo image, bitmap font and guest photos.
 //
 //   content_generator [output folder]     (default: Resources/iphone)
 //

@@ -1,0 +1,3 @@
+#include "Services/CSocialDefalutMessage.h"
+
+CSocialDefalutMessage::~CSocialDefalutMessage() = default;

@@ -1,0 +1,3 @@
+#include "Services/CSocialFeedMessage.h"
+
+CSocialFeedMessage::~CSocialFeedMessage() = default;

@@ -1,0 +1,3 @@
+#include "Services/CSocialMessage.h"
+
+CSocialMessage::~CSocialMessage() = default;
