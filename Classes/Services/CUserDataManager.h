@@ -142,6 +142,13 @@ public:
     // Appends "_<id>" to the played items ("none" is dropped first).
     void AddPlayItem(int id);
 
+    // ---- Coins -----------------------------------------------------------------------------------------
+
+    // Adds a gain of coins, never past MAX_COIN, and returns what was actually added (0 for an amount of 0
+    // or less, or at the cap). Every credit goes through it and hands its result to the top bar's
+    // UpdateCoinLabel, so the bar ends on the stored coins. Saves nothing.
+    int AddCoin(int amount);
+
     // ---- Reward counters -------------------------------------------------------------------------------
 
     // Counts a qualifying game; true on every third one until the review is written. Saves.

@@ -220,8 +220,18 @@ bool CUserDataManager::IsReviewRequest(const bool qualifying)
 void CUserDataManager::WriteReview()
 {
     m_bRiviewWrite = true;
-    m_nCoin = std::min(SaturatingAdd(m_nCoin, kReviewCoins), MAX_COIN);
+    AddCoin(kReviewCoins);
     SaveUserData();
+}
+
+int CUserDataManager::AddCoin(const int amount)
+{
+    if (amount <= 0 || m_nCoin >= MAX_COIN) {
+        return 0;
+    }
+    const int before = m_nCoin;
+    m_nCoin = std::min(SaturatingAdd(m_nCoin, amount), MAX_COIN);
+    return m_nCoin - before;
 }
 
 bool CUserDataManager::CheckDaliyCoin()

@@ -337,6 +337,26 @@ TEST_F(Progress, ReviewRewardAddsAThousandCoins)
     EXPECT_TRUE(user.m_bRiviewWrite);
 }
 
+// A gain stops at 1,000,000, and the caller learns what was really added (the top bar counts that).
+TEST_F(Progress, AddCoinStopsAtTheCapAndReturnsWhatWasAdded)
+{
+    const struct
+    {
+        int coins;
+        int amount;
+        int added;
+        int after;
+    } cases[] = {{999'000, 2'400, 1'000, 1'000'000}, {1'000'000, 50, 0, 1'000'000}, {500, 0, 0, 500},
+                 {500, -30, 0, 500},                 {500, 120, 120, 620},         {10, INT_MAX, 999'990, 1'000'000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " + " + std::to_string(c.amount));
+        CUserDataManager user;
+        user.m_nCoin = c.coins;
+        EXPECT_EQ(user.AddCoin(c.amount), c.added);
+        EXPECT_EQ(user.m_nCoin, c.after);
+    }
+}
+
 TEST_F(Progress, DailyCoinIsDueOnAnyChangeOfTheLocalDate)
 {
     CUserDataManager user;

@@ -6,6 +6,7 @@
 #include "Framework/CGameLayer.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 
@@ -87,8 +88,13 @@ void CMenuScene::onEnterImpl()
 
     // Each layer's loader joins its library with the layer's class; until then its file yields nothing.
     for (const LayerFile& layer : kLayers) {
-        CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), layer.file, layer.zOrder, layer.tag,
-                   false);
+        engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
+        if (layer.tag == eLAYER_TAG_TOPINFO) {
+            auto* const loader = new CTopInfoCBLayerLoader();
+            library->registerLoader("CTopInfoCBLayer", loader);
+            loader->release();
+        }
+        CreateNode(library, layer.file, layer.zOrder, layer.tag, false);
     }
     ViewLayer(SocialType() == kSocialTypeGuest ? eVIEW_ID_GUEST_MENU : eVIEW_ID_MENU, true);
 }
