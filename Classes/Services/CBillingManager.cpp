@@ -4,9 +4,16 @@
 #include <cstdio>
 
 #include "Engine/runtime/Scheduler.h"
+#include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
+#include "Framework/CSoundManager.h"
 #include "Framework/CTextManager.h"
+#include "Framework/GameLog.h"
 #include "Framework/UTIL.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CAnalyticsManager.h"
+#include "Services/CUserDataManager.h"
+#include "Services/PlatformBridges.h"
 
 namespace {
 
@@ -39,6 +46,52 @@ int WholePart(const float price)
         return -2147483647 - 1;
     }
     return static_cast<int>(price);
+}
+
+constexpr int kPurchaseLoadingText = 26;
+constexpr int kPurchaseNoticeText = 93;
+constexpr int kPurchaseSound = 22;
+
+// Whether a text of the table is a format with exactly the conversions "%d" then "%s" (and literal
+// "%%"), the only form the notice may be printed with.
+bool IsCoinsThenPriceFormat(const char* const format)
+{
+    const char expected[] = {'d', 's'};
+    std::size_t found = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            continue;
+        }
+        ++p;
+        if (*p == '\0') {
+            return false;
+        }
+        if (*p == '%') {
+            continue;
+        }
+        if (found == sizeof(expected) || *p != expected[found]) {
+            return false;
+        }
+        ++found;
+    }
+    return found == sizeof(expected);
+}
+
+// The notice after a purchase: the text table's format with the pack's coins and price text.
+std::string PurchaseNotice(const int coins, const std::string& price)
+{
+    const char* const format = CSingleton<CTextManager>::GetSingleton()->GetText(kPurchaseNoticeText);
+    if (format == nullptr || !IsCoinsThenPriceFormat(format)) {
+        GameLog("text %d is not a coins-and-price format", kPurchaseNoticeText);
+        return std::to_string(coins) + " " + price;
+    }
+    char text[512] = {};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    // The format is our own text table's, checked above to take an int and a text in this order.
+    std::snprintf(text, sizeof(text), format, coins, price.c_str());
+#pragma GCC diagnostic pop
+    return text;
 }
 
 }  // namespace
@@ -112,8 +165,120 @@ std::string CBillingManager::GetPriceString(const int id) const
     return text;
 }
 
+void CBillingManager::Start()
+{
+    if (m_bStart) {
+        return;
+    }
+    m_bStart = true;
+    GamePurchaseInit();
+}
+
+void CBillingManager::PurchaseItem(const int id, CBillingDelegate* const delegate)
+{
+    std::unique_ptr<CBillingDelegate> owned(delegate);
+    if (m_bRequest || m_pDelegate) {
+        // One purchase at a time: the overlay and the listener belong to the one running.
+        GameLog("purchase of pack %d refused: another purchase is running", id);
+        return;
+    }
+    if (!owned) {
+        return;
+    }
+    CSingleton<CSceneManager>::GetSingleton()->ShowLoading(kPurchaseLoadingText);
+    m_pDelegate = std::move(owned);
+    const stItemInfo* const pack = GetItemInfo(id);
+    if (pack != nullptr) {
+        m_strRequestProductID = pack->strProductID;
+        m_bRequest = true;
+    } else {
+        m_strRequestProductID.clear();
+        m_oLocalResult = ePURCHASE_RESULT_NOT_REGISTERED;
+    }
+}
+
+void CBillingManager::ResponsePurchase(const int result, const char* const productId)
+{
+    m_queueResult.push({result, productId != nullptr ? productId : ""});
+}
+
 void CBillingManager::Update(float /*dt*/)
 {
-    // Hands a waiting request to the store and a waiting result to its screen; both come with the
-    // purchase itself.
+    if (m_bRequest) {
+        m_bRequest = false;
+        // GamePurchase logs the missing method; the purchase fails now instead of waiting for good.
+        if (!GamePurchase(m_strRequestProductID.c_str())) {
+            m_oLocalResult = ePURCHASE_RESULT_FAIL;
+        }
+    }
+    if (m_oLocalResult) {
+        const int result = *m_oLocalResult;
+        m_oLocalResult.reset();
+        EndPurchase(result);
+        return;
+    }
+    if (std::optional<stPurchaseResult> result = m_queueResult.takeOne()) {
+        DeliverStoreResult(*result);
+    }
+}
+
+void CBillingManager::EndPurchase(const int result)
+{
+    CSingleton<CSceneManager>::GetSingleton()->HideLoading();
+    const std::unique_ptr<CBillingDelegate> delegate = std::move(m_pDelegate);
+    m_strRequestProductID.clear();
+    if (delegate) {
+        delegate->ResponsePurchase(result);
+    }
+}
+
+void CBillingManager::DeliverStoreResult(const stPurchaseResult& result)
+{
+    m_nResult = result.nResult;
+    if (m_pDelegate && !m_bRequest && result.strProductID == m_strRequestProductID) {
+        EndPurchase(result.nResult);
+        CompletePurchase(result.strProductID);
+        return;
+    }
+    if (result.nResult != ePURCHASE_RESULT_OK) {
+        GameLog("store failure %d for %s dropped: no purchase of it waits", result.nResult,
+                result.strProductID.c_str());
+        return;
+    }
+    // A paid delivery is never lost, even when nobody waits for it any more.
+    GameLog("store success for %s with no purchase of it waiting: credited", result.strProductID.c_str());
+    CompletePurchase(result.strProductID);
+}
+
+void CBillingManager::CompletePurchase(const std::string& productId)
+{
+    if (m_nResult != ePURCHASE_RESULT_OK) {
+        return;
+    }
+    const stItemInfo* const pack = GetItemInfo(productId);
+    if (pack == nullptr) {
+        GameLog("store success for %s credits nothing: no pack has that product", productId.c_str());
+        return;
+    }
+    char item[32] = {};
+    char coins[32] = {};
+    std::snprintf(item, sizeof(item), "coin%d", pack->nID);
+    std::snprintf(coins, sizeof(coins), "coin%d", pack->nCoin);
+    CSingleton<CAnalyticsManager>::GetSingleton()->TrackTransaction(item, productId.c_str(), coins, "CoinShop",
+                                                                    pack->fPrice);
+
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    const int before = user->m_nCoin;
+    const int added = user->AddCoin(pack->nCoin);
+    user->SaveUserData();
+    // The bar counts what was really added, so its label ends on the coins stored.
+    if (CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID == CSceneManager::eSCENE_ID_MENU) {
+        if (CTopInfoCBLayer* const topInfo = CTopInfoCBLayer::OfCurrentScene()) {
+            topInfo->UpdateCoinLabel(before, added);
+        }
+    }
+
+    CSingleton<CSoundManager>::GetSingleton()->PlayEffect(kPurchaseSound);
+    CSingleton<CSceneManager>::GetSingleton()->ShowPopup(CSceneManager::ePOPUP_TYPE_OK,
+                                                         PurchaseNotice(pack->nCoin, GetPriceString(pack->nID)));
 }

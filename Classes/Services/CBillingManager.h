@@ -2,7 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "Engine/platform/HandoffQueue.h"
 
 class CBillingManager;
 
@@ -34,12 +37,21 @@ public:
 // The five coin packs of the store and the one purchase that may be running. A request leaves for the
 // store on the frame after it was made, and the store's answer reaches the waiting screen on the frame
 // after it arrived, both through the per-frame pump that Init creates.
+//
+// A purchase: PurchaseItem (loading overlay, listener waits) -> next frame the store is asked -> the
+// store answers from its own thread (ResponsePurchase, queued) -> next frame the answer that names the
+// waiting product ends the purchase (overlay hidden, listener told and deleted, coins credited on
+// success). One answer is taken per frame and none is lost: a success that names no waiting purchase (a
+// late or repeated delivery, another pack) still credits its pack, without listener or overlay; a failure
+// then is dropped. A pack that is not registered ends with 7, and a store that could not be asked with 0,
+// on the frame after PurchaseItem. Receipts are not checked here.
 class CBillingManager
 {
 public:
     // What a purchase ended with. Any other value is a failure the store reported.
     enum ePURCHASE_RESULT
     {
+        ePURCHASE_RESULT_FAIL = 0,  // also: the store could not be asked
         ePURCHASE_RESULT_OK = 1,
         ePURCHASE_RESULT_NOT_REGISTERED = 7,  // the pack asked for is not in the table; never from the store
     };
@@ -73,22 +85,47 @@ public:
     // else dollars and cents ("US $9.99"). The empty text for an id without a pack.
     std::string GetPriceString(int id) const;
 
-    // The per-frame pump.
+    // Sets up the store's bridge on the first call; the coin shop calls it each time it shows.
+    void Start();
+    // Starts buying a pack; the manager owns the listener from here on. Refused (the listener deleted
+    // uncalled, nothing shown) while another purchase is requested or waits for its answer. A null
+    // listener starts nothing.
+    void PurchaseItem(int id, CBillingDelegate* delegate);
+    // The store's answer (1 success, any other value a failure) for a product. Any thread: it is queued
+    // for the pump.
+    void ResponsePurchase(int result, const char* productId);
+    // The per-frame pump: hands a waiting request to the store, then delivers one answer.
     void Update(float dt);
+    // Credits the pack of the product when the answer being delivered is a success: the transaction is
+    // reported, the coins added (never above CUserDataManager::MAX_COIN) and saved, the menu's top bar
+    // counts what was added, a sound plays and a notice names the pack.
+    void CompletePurchase(const std::string& productId);
 
     // The pump's address, as the scheduler knows it; null before Init.
     const CBillingManagerUpdate* GetUpdate() const { return m_pUpdate.get(); }
+    // Whether a purchase is running (requested, or waiting for its answer).
+    bool IsPurchasing() const { return m_pDelegate != nullptr; }
 
 private:
-    // The purchase state is read and written by the purchase operations, which come with the coin shop;
-    // until then the scalar members are marked as unused.
-    [[maybe_unused]] bool m_bStart = false;  // the store's bridge was set up (once, when the shop shows)
+    struct stPurchaseResult
+    {
+        int nResult = 0;
+        std::string strProductID;
+    };
+
+    // Ends the waiting purchase with a result: overlay hidden, listener told and deleted.
+    void EndPurchase(int result);
+    void DeliverStoreResult(const stPurchaseResult& result);
+
+    bool m_bStart = false;  // the store's bridge was set up (once, when the shop shows)
     std::map<int, std::unique_ptr<stItemInfo>> m_mapItemInfo;  // owned, by pack id
-    std::unique_ptr<CBillingDelegate> m_pDelegate;             // owned; null while no purchase waits
+    std::unique_ptr<CBillingDelegate> m_pDelegate;             // owned; null while no purchase runs
     std::unique_ptr<CBillingManagerUpdate> m_pUpdate;          // owned; created by Init
-    [[maybe_unused]] bool m_bRequest = false;                  // a request waits to be handed to the store
-    [[maybe_unused]] bool m_bResult = false;                   // a result waits to be delivered
-    std::string m_strRequestProductID;
-    std::string m_strResultProductID;
-    [[maybe_unused]] int m_nResult = 0;  // the store's answer to the last request
+    bool m_bRequest = false;                                   // a request waits to be handed to the store
+    std::string m_strRequestProductID;  // the product of the running purchase; empty for an unknown pack
+    // A result the manager gave itself (7 unknown pack, 0 store not asked), delivered by the next pump.
+    std::optional<int> m_oLocalResult;
+    // The store's answers, from its threads; the pump takes one per frame.
+    engine::HandoffQueue<stPurchaseResult> m_queueResult;
+    int m_nResult = 0;  // the result being delivered; CompletePurchase credits only a success
 };

@@ -77,7 +77,6 @@ void CSocialFacebook::SocialMessage(CSocialMessage* const message)
     }
     // CallGameActivityMethod has logged the method; the answer stands in for the one Java will never give.
     const int answer = message->m_nType == eSOCIAL_MESSAGE_LOGOUT ? eSOCIAL_MESSAGE_LOGOUT : eSOCIAL_MESSAGE_ERROR;
-    GameLog("social request %d could not reach Java: answered with %d", message->m_nType, answer);
     CSingleton<CSocialManager>::GetSingleton()->RecvSocialMessage(new CSocialMessage(answer));
 }
 

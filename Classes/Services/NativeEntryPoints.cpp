@@ -5,6 +5,7 @@
 #include "Engine/platform/JavaBridge.h"
 #include "Framework/CSingleton.h"
 #include "Framework/GameLog.h"
+#include "Services/CBillingManager.h"
 #include "Services/CNewsManager.h"
 #include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
@@ -130,4 +131,18 @@ extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUs
     } else {
         GameLog("RecvUserInfoEnd: type %d names no result", static_cast<int>(type));
     }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameBilling_RecvPurchase(JNIEnv* const env,
+                                                                                      jobject /*object*/,
+                                                                                      const jint result,
+                                                                                      const jstring productId)
+{
+    CBillingManager* const billing = CSingleton<CBillingManager>::m_pInstance;
+    if (billing == nullptr) {
+        GameLog("RecvPurchase: no billing manager, the answer %d is dropped", static_cast<int>(result));
+        return;
+    }
+    const std::string product = engine::JavaBridge::shared().readString(env, productId);
+    billing->ResponsePurchase(result, product.c_str());
 }

@@ -29,3 +29,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUs
 // type 3: the end of the friends who do not play; 4: of those who play. Others give nothing.
 extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfoEnd(JNIEnv* env,
                                                                                         jobject object, jint type);
+
+// The native of the billing class (com.brevolt.g.quorvix.GameBilling): the store's answer to a purchase
+// (1 success, any other value a failure) with the product id. It only queues the answer for the billing
+// manager's next frame; without a billing manager it is logged and dropped.
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameBilling_RecvPurchase(JNIEnv* env, jobject object,
+                                                                                    jint result,
+                                                                                    jstring productId);

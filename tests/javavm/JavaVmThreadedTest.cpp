@@ -30,6 +30,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
+#include "Services/CBillingManager.h"
 #include "Services/CBridgeSettings.h"
 #include "Services/CNewsManager.h"
 #include "Services/CSocialDefalutMessage.h"
@@ -439,6 +440,65 @@ TEST_F(JavaVmMissing, AMissingMethodIsAnsweredWithAnError)
     ASSERT_TRUE(RunUntil([] { return Social()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_SHARE) == nullptr; }));
     EXPECT_TRUE(HeardLine("share:12"));
     EXPECT_TRUE(LogHolds("facebookFeedFriend"));
+}
+
+// A listener for one purchase, heard in the same record as the social listeners.
+class CVmBillingListener : public CBillingDelegate
+{
+public:
+    explicit CVmBillingListener(std::string name) : m_strName(std::move(name)) {}
+    ~CVmBillingListener() override { Heard().vecLines.push_back(m_strName + ":deleted"); }
+    void ResponsePurchase(const int result) override
+    {
+        Heard().vecLines.push_back(m_strName + ":" + std::to_string(result));
+        Heard().setThreads.insert(std::this_thread::get_id());
+    }
+
+private:
+    std::string m_strName;
+};
+
+// The billing manager started, with the English texts, for a player with 1000 coins.
+void PrepareBilling()
+{
+    CSingleton<CTextManager>::GetSingleton()->m_bKorean = false;
+    CSingleton<CTextManager>::GetSingleton()->LoadText();
+    CSingleton<CBillingManager>::GetSingleton()->Init();
+    CSingleton<CUserDataManager>::GetSingleton()->m_strSaveName = "1000001";
+    CSingleton<CUserDataManager>::GetSingleton()->m_nCoin = 1000;
+}
+
+TEST_F(JavaVm, ARepeatedStoreAnswerIsToldOnceAndTheRepeatCreditedAsAStraySuccess)
+{
+    SetScript("requestPurchase=1,repeat");
+    PrepareBilling();
+    CSingleton<CBillingManager>::GetSingleton()->PurchaseItem(1, new CVmBillingListener("shop"));
+    ASSERT_TRUE(RunUntil([] { return User()->m_nCoin == 1800; }));
+    Frames(10);
+    EXPECT_EQ(Heard().vecLines, (std::vector<std::string>{"shop:1", "shop:deleted"}));
+    EXPECT_EQ(User()->m_nCoin, 1800) << "both deliveries of the pack credited, once each";
+    EXPECT_TRUE(LogHolds("qvx_coin_1 with no purchase of it waiting"));
+    EXPECT_EQ(Heard().setThreads, (std::set<std::thread::id>{std::this_thread::get_id()}));
+}
+
+TEST_F(JavaVm, AStoreFailureIsToldToTheListenerAndCreditsNothing)
+{
+    SetScript("requestPurchase=2");
+    PrepareBilling();
+    CSingleton<CBillingManager>::GetSingleton()->PurchaseItem(3, new CVmBillingListener("shop"));
+    ASSERT_TRUE(RunUntil([] { return HeardLine("shop:deleted"); }));
+    EXPECT_EQ(Heard().vecLines, (std::vector<std::string>{"shop:2", "shop:deleted"}));
+    EXPECT_EQ(User()->m_nCoin, 1000);
+}
+
+TEST_F(JavaVmMissing, AMissingPurchaseMethodFailsThePurchaseOnTheNextFrame)
+{
+    PrepareBilling();
+    CSingleton<CBillingManager>::GetSingleton()->PurchaseItem(2, new CVmBillingListener("shop"));
+    Frames(1);
+    EXPECT_EQ(Heard().vecLines, (std::vector<std::string>{"shop:0", "shop:deleted"}));
+    EXPECT_EQ(User()->m_nCoin, 1000);
+    EXPECT_TRUE(LogHolds("requestPurchase"));
 }
 
 }  // namespace
