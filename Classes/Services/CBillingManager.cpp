@@ -264,8 +264,8 @@ void CBillingManager::CompletePurchase(const std::string& productId)
     char coins[32] = {};
     std::snprintf(item, sizeof(item), "coin%d", pack->nID);
     std::snprintf(coins, sizeof(coins), "coin%d", pack->nCoin);
-    CSingleton<CAnalyticsManager>::GetSingleton()->TrackTransaction(item, productId.c_str(), coins, "CoinShop",
-                                                                    pack->fPrice);
+    CSingleton<CAnalyticsManager>::GetSingleton()->TrackTransaction(item, productId.c_str(), coins,
+                                                                    "CoinShop", pack->fPrice);
 
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     const int before = user->m_nCoin;
@@ -279,6 +279,6 @@ void CBillingManager::CompletePurchase(const std::string& productId)
     }
 
     CSingleton<CSoundManager>::GetSingleton()->PlayEffect(kPurchaseSound);
-    CSingleton<CSceneManager>::GetSingleton()->ShowPopup(CSceneManager::ePOPUP_TYPE_OK,
-                                                         PurchaseNotice(pack->nCoin, GetPriceString(pack->nID)));
+    CSingleton<CSceneManager>::GetSingleton()->ShowPopup(
+        CSceneManager::ePOPUP_TYPE_OK, PurchaseNotice(pack->nCoin, GetPriceString(pack->nID)));
 }

@@ -32,14 +32,14 @@ constexpr int kFriendsView = 7;
 bool FitsRequest(const CSocialMessage& message)
 {
     switch (message.m_nType) {
-    case eSOCIAL_MESSAGE_LOGIN:
-    case eSOCIAL_MESSAGE_INVITE_FRIEND:
-        return dynamic_cast<const CSocialDefalutMessage*>(&message) != nullptr;
-    case eSOCIAL_MESSAGE_FEED:
-    case eSOCIAL_MESSAGE_FEED_FRIEND:
-        return dynamic_cast<const CSocialFeedMessage*>(&message) != nullptr;
-    default:
-        return true;
+        case eSOCIAL_MESSAGE_LOGIN:
+        case eSOCIAL_MESSAGE_INVITE_FRIEND:
+            return dynamic_cast<const CSocialDefalutMessage*>(&message) != nullptr;
+        case eSOCIAL_MESSAGE_FEED:
+        case eSOCIAL_MESSAGE_FEED_FRIEND:
+            return dynamic_cast<const CSocialFeedMessage*>(&message) != nullptr;
+        default:
+            return true;
     }
 }
 

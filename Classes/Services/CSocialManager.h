@@ -45,8 +45,8 @@ private:
 
 // The hub between the game and its social back-end. Screens queue requests (SendSocialMessage); each
 // frame the pump hands the oldest one to the back-end and takes the oldest result (RecvSocialMessage)
-// that was waiting when the frame began, applies it to the player data and offers it to every listener. It exists first of all at launch, so
-// its pump is the first per-frame callback of every frame.
+// that was waiting when the frame began, applies it to the player data and offers it to every listener. It
+// exists first of all at launch, so its pump is the first per-frame callback of every frame.
 //
 // Threads: RecvSocialMessage may be called from any thread (the Java side answers from its own); the
 // results cross through a hand-off queue. Everything else, the outgoing queue, the listeners, the
@@ -135,13 +135,13 @@ private:
     // Counts back-ends made; the log-out result deletes the back-end only when it is the one that was
     // told to log out (the count it had then), not one a log-in request made since.
     std::uint64_t m_nSocialGeneration = 0;
-    std::uint64_t m_nLogoutGeneration = 0;  // 0: no log-out waits for its result
+    std::uint64_t m_nLogoutGeneration = 0;               // 0: no log-out waits for its result
     std::map<std::string, engine::Texture*> m_mapPhoto;  // retained: the guest placeholders, by file name
-    std::map<int, std::unique_ptr<CSocialDelegate>> m_mapDelegate;  // owned, by key
-    std::unique_ptr<CSocialUpdate> m_pUpdate;                       // owned
-    std::deque<std::unique_ptr<CSocialMessage>> m_listSend;         // owned; game thread, oldest first
+    std::map<int, std::unique_ptr<CSocialDelegate>> m_mapDelegate;      // owned, by key
+    std::unique_ptr<CSocialUpdate> m_pUpdate;                           // owned
+    std::deque<std::unique_ptr<CSocialMessage>> m_listSend;             // owned; game thread, oldest first
     engine::HandoffQueue<std::unique_ptr<CSocialMessage>> m_queueRecv;  // owned; from any thread
-    int m_nGuestPhotoNumber = -1;  // 1 to 5 once drawn
+    int m_nGuestPhotoNumber = -1;                                       // 1 to 5 once drawn
 
     // The round of listeners in progress: who was registered when it began, and the listeners removed
     // during it, deleted when it ends. Reserved, so a round allocates nothing in steady play.

@@ -14,24 +14,21 @@
 // answer that finds none is dropped. Creating a manager here would race with the game thread.
 namespace {
 
-void PostSocialResult(CSocialMessage* const message, const char* const native)
+// The hub, or null (logged) before it exists.
+CSocialManager* HubFor(const char* const native)
 {
     CSocialManager* const social = CSingleton<CSocialManager>::m_pInstance;
     if (social == nullptr) {
         GameLog("%s: no social hub, the answer is dropped", native);
-        delete message;
-        return;
     }
-    social->RecvSocialMessage(message);
+    return social;
 }
 
 void PostPlainResult(const int kind, const char* const native)
 {
-    if (CSingleton<CSocialManager>::m_pInstance == nullptr) {
-        GameLog("%s: no social hub, the answer is dropped", native);
-        return;
+    if (CSocialManager* const social = HubFor(native)) {
+        social->RecvSocialMessage(new CSocialMessage(kind));
     }
-    PostSocialResult(new CSocialMessage(kind), native);
 }
 
 }  // namespace
@@ -60,8 +57,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvLo
     PostPlainResult(eSOCIAL_MESSAGE_LOGOUT, "RecvLogout");
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvRequestFriend(JNIEnv* /*env*/,
-                                                                                            jobject /*object*/)
+extern "C" JNIEXPORT void JNICALL
+Java_com_brevolt_g_quorvix_GameFacebook_RecvRequestFriend(JNIEnv* /*env*/, jobject /*object*/)
 {
     PostPlainResult(eSOCIAL_MESSAGE_INVITE_FRIEND, "RecvRequestFriend");
 }
@@ -90,34 +87,29 @@ extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvCa
     PostPlainResult(eSOCIAL_MESSAGE_CANCEL, "RecvCancel");
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(JNIEnv* const env,
-                                                                                       jobject /*object*/,
-                                                                                       const jint type,
-                                                                                       const jstring id,
-                                                                                       const jstring name)
+extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(
+    JNIEnv* const env, jobject /*object*/, const jint type, const jstring id, const jstring name)
 {
     int kind = eSOCIAL_MESSAGE_NONE;
     switch (type) {
-    case 1:
-        kind = eSOCIAL_MESSAGE_ME;
-        break;
-    case 3:
-        kind = eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING;
-        break;
-    case 4:
-        kind = eSOCIAL_MESSAGE_FRINED_PLAYING_ING;
-        break;
-    default:
-        GameLog("RecvUserInfo: type %d names no result", static_cast<int>(type));
-        return;
+        case 1:
+            kind = eSOCIAL_MESSAGE_ME;
+            break;
+        case 3:
+            kind = eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING;
+            break;
+        case 4:
+            kind = eSOCIAL_MESSAGE_FRINED_PLAYING_ING;
+            break;
+        default:
+            GameLog("RecvUserInfo: type %d names no result", static_cast<int>(type));
+            return;
     }
-    if (CSingleton<CSocialManager>::m_pInstance == nullptr) {
-        GameLog("RecvUserInfo: no social hub, the answer is dropped");
-        return;
+    if (CSocialManager* const social = HubFor("RecvUserInfo")) {
+        engine::JavaBridge& bridge = engine::JavaBridge::shared();
+        social->RecvSocialMessage(
+            new CSocialDefalutMessage(kind, bridge.readString(env, id), bridge.readString(env, name), 0));
     }
-    engine::JavaBridge& bridge = engine::JavaBridge::shared();
-    PostSocialResult(new CSocialDefalutMessage(kind, bridge.readString(env, id), bridge.readString(env, name), 0),
-                     "RecvUserInfo");
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfoEnd(JNIEnv* /*env*/,

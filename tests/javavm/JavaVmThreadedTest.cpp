@@ -183,8 +183,8 @@ protected:
     // The stand-in's script, with the writable folder and the picture it stores as photos and downloads.
     void SetScript(const std::string& lines) const
     {
-        const std::string script = lines + "\ndir=" + engine::FileUtils::shared().writablePath() +
-                                   "\nphoto=" + PhotoSource() + "\n";
+        const std::string script =
+            lines + "\ndir=" + engine::FileUtils::shared().writablePath() + "\nphoto=" + PhotoSource() + "\n";
         JNIEnv* const env = m_pEnv;
         const jclass activity = env->FindClass(kActivityClass);
         ASSERT_NE(activity, nullptr);
@@ -283,8 +283,9 @@ TEST_F(JavaVm, ASocialLogInBringsTheProfileAndBothFriendListsByteForByte)
     ASSERT_TRUE(RunUntil([] { return HeardLine("login:7"); }));
     Send(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING);
     ASSERT_TRUE(RunUntil([] { return HeardLine("login:5"); }));
-    EXPECT_EQ(Heard().vecLines, (std::vector<std::string>{"login:1", "login:3", "login:6", "login:6", "login:7",
-                                                          "login:4", "login:4", "login:4", "login:5"}));
+    EXPECT_EQ(Heard().vecLines,
+              (std::vector<std::string>{"login:1", "login:3", "login:6", "login:6", "login:7", "login:4",
+                                        "login:4", "login:4", "login:5"}));
     EXPECT_EQ(Heard().setThreads, (std::set<std::thread::id>{std::this_thread::get_id()}))
         << "listeners hear results on the game thread only";
 
@@ -359,7 +360,8 @@ TEST_F(JavaVm, AnUnansweredRequestLeavesItsListenerWaiting)
 {
     LogInToTheNetwork();
     SetScript("facebookRequestFriend=silence");
-    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_GIFTSHOP_SEND, new CVmListener("send", true, {8, 12, 13}));
+    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_GIFTSHOP_SEND,
+                                new CVmListener("send", true, {8, 12, 13}));
     Social()->SendSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_INVITE_FRIEND, "3001", "Gift", 0));
     Frames(60);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -374,7 +376,8 @@ TEST_F(JavaVm, TextsCrossToJavaAndBackAsSent)
     LogInToTheNetwork();
     SetScript("facebookRequestFriend=echo");
     const std::string text = "Ünal 😀 𝄞 & \"friends\"";
-    Social()->SendSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_INVITE_FRIEND, "friend 😀", text, 0));
+    Social()->SendSocialMessage(
+        new CSocialDefalutMessage(eSOCIAL_MESSAGE_INVITE_FRIEND, "friend 😀", text, 0));
     ASSERT_TRUE(RunUntil([] { return HeardLine("login:8"); }));
     ASSERT_EQ(User()->m_listFriend.size(), 1U);
     EXPECT_EQ(User()->m_listFriend[0]->strFBID, "friend 😀");

@@ -12,12 +12,12 @@
 #include "Framework/CSoundManager.h"
 #include "Framework/CTextManager.h"
 #include "JavaCallRecord.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "ServerTestSupport.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CBillingManager.h"
 #include "Services/NativeEntryPoints.h"
 #include "Services/PlatformBridges.h"
-#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 
 namespace {
 
@@ -34,7 +34,10 @@ class CRecordingBillingDelegate : public CBillingDelegate
 public:
     explicit CRecordingBillingDelegate(std::string name) : m_strName(std::move(name)) {}
     ~CRecordingBillingDelegate() override { ToldLog().push_back(m_strName + ":deleted"); }
-    void ResponsePurchase(const int result) override { ToldLog().push_back(m_strName + ":" + std::to_string(result)); }
+    void ResponsePurchase(const int result) override
+    {
+        ToldLog().push_back(m_strName + ":" + std::to_string(result));
+    }
 
 private:
     std::string m_strName;
@@ -104,8 +107,9 @@ TEST_F(BillingPurchase, APurchaseAsksTheStoreNextFrameAndIsCreditedOnTheFrameAft
     EXPECT_TRUE(OverlayShown());
     EXPECT_TRUE(CallsNamed("requestPurchase").empty()) << "the request leaves on the next frame";
     Frames(1);
-    EXPECT_EQ(CallsNamed("requestPurchase"),
-              (Lines{"com/brevolt/g/quorvix/Quorvix.requestPurchase (Ljava/lang/String;)V | \"qvx_coin_2\""}));
+    EXPECT_EQ(
+        CallsNamed("requestPurchase"),
+        (Lines{"com/brevolt/g/quorvix/Quorvix.requestPurchase (Ljava/lang/String;)V | \"qvx_coin_2\""}));
 
     Billing()->ResponsePurchase(1, "qvx_coin_2");
     EXPECT_TRUE(ToldLog().empty());
@@ -154,7 +158,8 @@ TEST_F(BillingPurchase, TheCoinsStopAtAMillion)
     Billing()->ResponsePurchase(1, "qvx_coin_3");
     Frames(1);
     EXPECT_EQ(User()->m_nCoin, 1'000'000);
-    EXPECT_EQ(PopupMessage(), "You bought 2400 coins for US $4.99. Thank you!") << "the notice names the pack";
+    EXPECT_EQ(PopupMessage(), "You bought 2400 coins for US $4.99. Thank you!")
+        << "the notice names the pack";
 }
 
 TEST_F(BillingPurchase, ASecondPurchaseIsRefusedWhileOneIsRequestedOrWaits)
@@ -232,13 +237,33 @@ TEST_P(BillingAnswers, EveryAnswerIsSeenAndEachSuccessCreditedOnce)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BillingAnswers,
     ::testing::Values(
-        stMendedCase{"two results before one frame", true, {{1, "qvx_coin_2"}, {1, "qvx_coin_1"}},
-                     {"shop:1", "shop:deleted"}, 880 + 400, false, "qvx_coin_2 with no purchase of it waiting"},
-        stMendedCase{"a success with none waiting", false, {{1, "qvx_coin_1"}}, {}, 400, false,
+        stMendedCase{"two results before one frame",
+                     true,
+                     {{1, "qvx_coin_2"}, {1, "qvx_coin_1"}},
+                     {"shop:1", "shop:deleted"},
+                     880 + 400,
+                     false,
+                     "qvx_coin_2 with no purchase of it waiting"},
+        stMendedCase{"a success with none waiting",
+                     false,
+                     {{1, "qvx_coin_1"}},
+                     {},
+                     400,
+                     false,
                      "qvx_coin_1 with no purchase of it waiting"},
-        stMendedCase{"a duplicate success", true, {{1, "qvx_coin_1"}, {1, "qvx_coin_1"}},
-                     {"shop:1", "shop:deleted"}, 800, false, "qvx_coin_1 with no purchase of it waiting"},
-        stMendedCase{"a success for another pack", true, {{1, "qvx_coin_3"}}, {}, 2400, true,
+        stMendedCase{"a duplicate success",
+                     true,
+                     {{1, "qvx_coin_1"}, {1, "qvx_coin_1"}},
+                     {"shop:1", "shop:deleted"},
+                     800,
+                     false,
+                     "qvx_coin_1 with no purchase of it waiting"},
+        stMendedCase{"a success for another pack",
+                     true,
+                     {{1, "qvx_coin_3"}},
+                     {},
+                     2400,
+                     true,
                      "qvx_coin_3 with no purchase of it waiting"},
         stMendedCase{"a success for no pack", false, {{1, "qvx_coin_9"}}, {}, 0, false, "credits nothing"},
         stMendedCase{"a failure with none waiting", false, {{2, "qvx_coin_1"}}, {}, 0, false, "dropped"},

@@ -56,15 +56,15 @@ protected:
     static CSocialMessage* Request(const int kind)
     {
         switch (kind) {
-        case eSOCIAL_MESSAGE_LOGIN:
-            return new CSocialDefalutMessage(kind, "", "", eSOCIAL_TYPE_FACEBOOK);
-        case eSOCIAL_MESSAGE_INVITE_FRIEND:
-            return new CSocialDefalutMessage(kind, "friend 7", "Come & play 😀", 0);
-        case eSOCIAL_MESSAGE_FEED:
-        case eSOCIAL_MESSAGE_FEED_FRIEND:
-            return Feed(kind);
-        default:
-            return new CSocialMessage(kind);
+            case eSOCIAL_MESSAGE_LOGIN:
+                return new CSocialDefalutMessage(kind, "", "", eSOCIAL_TYPE_FACEBOOK);
+            case eSOCIAL_MESSAGE_INVITE_FRIEND:
+                return new CSocialDefalutMessage(kind, "friend 7", "Come & play 😀", 0);
+            case eSOCIAL_MESSAGE_FEED:
+            case eSOCIAL_MESSAGE_FEED_FRIEND:
+                return Feed(kind);
+            default:
+                return new CSocialMessage(kind);
         }
     }
 
@@ -80,22 +80,23 @@ TEST_F(SocialFacebook, EachRequestCallsItsStaticMethodWithItsArgumentsInOrder)
     Frames(12);
 
     const std::string text = "Ljava/lang/String;";
-    EXPECT_EQ(java_calls::Calls(),
-              (Lines{
-                  std::string(kActivity) + "facebookLogin ()V",
-                  std::string(kActivity) + "facebookGraphMe ()V",
-                  std::string(kActivity) + "facebookFriendsNotUsing ()V",
-                  std::string(kActivity) + "facebookFriendsUsing ()V",
-                  std::string(kActivity) + "facebookRequestFriend (" + text + text +
-                      ")V | \"friend 7\" | \"Come & play 😀\"",
-                  std::string(kActivity) + "facebookFeed (" + text + text + text + text + text +
-                      ")V | \"Title\" | \"Beat 12,345 😀\" | \"Caption\" | \"https://www.brevolt.example/quorvix\""
-                      " | \"https://www.brevolt.example/icon.png\"",
-                  std::string(kActivity) + "facebookFeedFriend (" + text + text + text + text + text + text +
-                      ")V | \"friend 7\" | \"Title\" | \"Beat 12,345 😀\" | \"Caption\""
-                      " | \"https://www.brevolt.example/quorvix\" | \"https://www.brevolt.example/icon.png\"",
-                  std::string(kActivity) + "facebookLogout ()V",
-              }))
+    EXPECT_EQ(
+        java_calls::Calls(),
+        (Lines{
+            std::string(kActivity) + "facebookLogin ()V",
+            std::string(kActivity) + "facebookGraphMe ()V",
+            std::string(kActivity) + "facebookFriendsNotUsing ()V",
+            std::string(kActivity) + "facebookFriendsUsing ()V",
+            std::string(kActivity) + "facebookRequestFriend (" + text + text +
+                ")V | \"friend 7\" | \"Come & play 😀\"",
+            std::string(kActivity) + "facebookFeed (" + text + text + text + text + text +
+                ")V | \"Title\" | \"Beat 12,345 😀\" | \"Caption\" | \"https://www.brevolt.example/quorvix\""
+                " | \"https://www.brevolt.example/icon.png\"",
+            std::string(kActivity) + "facebookFeedFriend (" + text + text + text + text + text + text +
+                ")V | \"friend 7\" | \"Title\" | \"Beat 12,345 😀\" | \"Caption\""
+                " | \"https://www.brevolt.example/quorvix\" | \"https://www.brevolt.example/icon.png\"",
+            std::string(kActivity) + "facebookLogout ()V",
+        }))
         << "kinds 4, 6, 12 and 13 call nothing";
     for (const auto& call : java_calls::Bridge().calls()) {
         EXPECT_TRUE(call.argsMatchSignature) << call.name;
@@ -172,8 +173,8 @@ TEST_F(SocialFacebook, TheNativesQueueOneResultEachAndTheUnknownTypesNone)
     EXPECT_EQ(Social()->GetRecvCount(), 12U);
     Frames(14);
 
-    EXPECT_EQ(HeardLog(), (Lines{"menu:1", "menu:2", "menu:8", "menu:9", "menu:10", "menu:12", "menu:13", "menu:3",
-                                 "menu:4", "menu:6", "menu:5", "menu:7"}));
+    EXPECT_EQ(HeardLog(), (Lines{"menu:1", "menu:2", "menu:8", "menu:9", "menu:10", "menu:12", "menu:13",
+                                 "menu:3", "menu:4", "menu:6", "menu:5", "menu:7"}));
     EXPECT_EQ(User()->m_MyInfo.strFBID, "id1");
     EXPECT_EQ(User()->m_MyInfo.strName, "Ünal 😀");
     ASSERT_EQ(User()->m_listFriend.size(), 1U);
@@ -198,7 +199,8 @@ TEST_F(SocialFacebook, ANativeWithoutAHubDropsItsAnswerAndMakesNoHub)
     CaptureLog();
     CSocialManager* const hub = std::exchange(CSingleton<CSocialManager>::m_pInstance, nullptr);
     Java_com_brevolt_g_quorvix_GameFacebook_RecvLogin(nullptr, nullptr);
-    Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(nullptr, nullptr, 1, JavaString("1"), JavaString("A"));
+    Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfo(nullptr, nullptr, 1, JavaString("1"),
+                                                         JavaString("A"));
     Java_com_brevolt_g_quorvix_GameFacebook_RecvUserInfoEnd(nullptr, nullptr, 3);
     EXPECT_EQ(CSingleton<CSocialManager>::m_pInstance, nullptr);
     CSingleton<CSocialManager>::m_pInstance = hub;
@@ -232,8 +234,8 @@ TEST_F(SocialFacebook, APhotoIsReadOnlyForASafeIdAndOnlyFromTheWritableFolder)
     put(SavePath(longId + ".png"));
 
     const stPhotoCase cases[] = {
-        {"safe", "1234567890", true}, {"empty", "", false},       {"parent", "../x", false},
-        {"folder", "a/b", false},     {"hidden", ".x", false},    {"60 bytes", longId, false},
+        {"safe", "1234567890", true}, {"empty", "", false},    {"parent", "../x", false},
+        {"folder", "a/b", false},     {"hidden", ".x", false}, {"60 bytes", longId, false},
     };
     for (const stPhotoCase& c : cases) {
         engine::Texture* const texture = Social()->GetPhotoTexture(c.strID);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Framework/CGameScene.h"
 #include "Engine/graphics/Image.h"
 #include "Engine/graphics/Texture.h"
+#include "Framework/CGameScene.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/UTIL.h"
 #include "Services/CGiftManager.h"
@@ -157,9 +157,11 @@ TEST_F(SocialHub, FriendResultsJoinTheirListsButNotWithoutASocialId)
 {
     CaptureLog();
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
-    Social()->RecvSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING, "41", "Bo", 0));
+    Social()->RecvSocialMessage(
+        new CSocialDefalutMessage(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING, "41", "Bo", 0));
     Social()->RecvSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_FRINED_PLAYING_ING, "42", "Cy", 0));
-    Social()->RecvSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_FRINED_PLAYING_ING, "", "Nobody", 0));
+    Social()->RecvSocialMessage(
+        new CSocialDefalutMessage(eSOCIAL_MESSAGE_FRINED_PLAYING_ING, "", "Nobody", 0));
     Frames(3);
 
     ASSERT_EQ(User()->m_listFriend.size(), 1U);
@@ -185,8 +187,8 @@ TEST_F(SocialHub, AMessageThatDoesNotFitItsKindCarriesNothing)
     CaptureLog();
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
     SendPlain(eSOCIAL_MESSAGE_LOGIN);  // a log-in without its type
-    for (const int kind : {eSOCIAL_MESSAGE_ME, eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING,
-                           eSOCIAL_MESSAGE_FRINED_PLAYING_ING}) {
+    for (const int kind :
+         {eSOCIAL_MESSAGE_ME, eSOCIAL_MESSAGE_FRINED_NOT_PLAYING_ING, eSOCIAL_MESSAGE_FRINED_PLAYING_ING}) {
         RecvPlain(kind);
     }
     Frames(3);
@@ -215,13 +217,14 @@ class SocialListenerTable : public SocialFixture, public ::testing::WithParamInt
 TEST_P(SocialListenerTable, EveryListenerHearsTheResultAndOnlyAnAnsweredOneShotGoes)
 {
     const stListenerCase& c = GetParam();
-    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("lasting", false));
+    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE,
+                                new CRecordingSocialDelegate("lasting", false));
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_FRIEND_INVITE_REQUEST,
                                 new CRecordingSocialDelegate("default", true));
-    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_BOAST,
-                                new CRecordingSocialDelegate("feed", true, {eSOCIAL_MESSAGE_FEED,
-                                                                            eSOCIAL_MESSAGE_ERROR,
-                                                                            eSOCIAL_MESSAGE_CANCEL}));
+    Social()->AddSocialDelegate(
+        eSOCIAL_DELEGATE_KEY_BOAST,
+        new CRecordingSocialDelegate("feed", true,
+                                     {eSOCIAL_MESSAGE_FEED, eSOCIAL_MESSAGE_ERROR, eSOCIAL_MESSAGE_CANCEL}));
     RecvPlain(c.nKind);
     Frames(1);
 
@@ -267,7 +270,8 @@ TEST_F(SocialHub, ListenersMayAddAndRemoveListenersFromInsideTheirCall)
         CSocialManager* const social = CSingleton<CSocialManager>::GetSingleton();
         social->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_LOGIN);  // itself
         social->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_FRIEND_INVITE_REQUEST);
-        social->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("late", false));
+        social->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE,
+                                  new CRecordingSocialDelegate("late", false));
         HeardLog().push_back(self->m_strName + ":still alive");
     };
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_LOGIN, self);

@@ -35,7 +35,8 @@ bool GuestPhotos::writeAll(const std::string& folder)
     bool ok = true;
     for (int number = 1; number <= kCount; ++number) {
         const std::vector<unsigned char> bytes = encodePng(photo(number));
-        ok = !bytes.empty() && writeFileBytes(dir + "tempPhoto" + std::to_string(number) + ".png", bytes) && ok;
+        ok = !bytes.empty() && writeFileBytes(dir + "tempPhoto" + std::to_string(number) + ".png", bytes) &&
+             ok;
     }
     return ok;
 }
