@@ -13,6 +13,7 @@
 #include "Services/CGiftManager.h"
 #include "Services/CNewsManager.h"
 #include "Services/CServerMessage.h"
+#include "Services/CSocialFeedMessage.h"
 #include "Services/CSocialLocal.h"
 #include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
@@ -118,6 +119,22 @@ TEST_F(SocialHub, AGuestLogOutResetsThePlayerShowsTheLogInSceneAndDropsTheBackEn
     EXPECT_EQ(Social()->GetSocialBase(), nullptr);
     EXPECT_EQ(HeardLog(), (Lines{"menu:2"}));
     EXPECT_EQ(Social()->GetSocialType(), eSOCIAL_TYPE_GUEST) << "the type stays until the next log-in";
+}
+
+TEST_F(SocialHub, TheGuestBackEndLeavesEveryOtherRequestUnanswered)
+{
+    LogIn(eSOCIAL_TYPE_GUEST);
+    Frames(1);
+    Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
+    SendPlain(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING);
+    SendPlain(eSOCIAL_MESSAGE_FRINED_PLAYING);
+    Social()->SendSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_INVITE_FRIEND, "41", "Come", 0));
+    Social()->SendSocialMessage(new CSocialFeedMessage(eSOCIAL_MESSAGE_FEED));
+    Social()->SendSocialMessage(new CSocialFeedMessage(eSOCIAL_MESSAGE_FEED_FRIEND));
+    Frames(10);
+    EXPECT_EQ(Social()->GetSendCount(), 0U);
+    EXPECT_TRUE(HeardLog().empty());
+    EXPECT_EQ(Scenes()->m_nCurSceneID, CSceneManager::eSCENE_ID_MENU);
 }
 
 TEST_F(SocialHub, ALogInBeforeTheLogOutResultKeepsTheNewBackEnd)
