@@ -23,6 +23,9 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/SpriteTable.h"
+#include "Engine/text/BitmapFontLabel.h"
+#include "Scenes/PlayScene/CPlayLayer.h"
+#include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CContentManager.h"
 #include "Services/CUserDataManager.h"
@@ -120,11 +123,76 @@ std::vector<std::string> TopInfoUnbound(CGameLayer* const layer)
                   {"m_pExpMask", bar->m_pExpMask}});
 }
 
+const std::vector<std::string> kPauseMembers = {"m_pMenuCtrlBt", "m_pContinueCtrlBt", "m_pHelpCtrlBt"};
+
+std::vector<std::string> PauseUnbound(CGameLayer* const layer)
+{
+    auto* const pause = dynamic_cast<CPauseCBLayer*>(layer);
+    if (pause == nullptr) {
+        return kPauseMembers;
+    }
+    return Unset({{"m_pMenuCtrlBt", pause->m_pMenuCtrlBt},
+                  {"m_pContinueCtrlBt", pause->m_pContinueCtrlBt},
+                  {"m_pHelpCtrlBt", pause->m_pHelpCtrlBt}});
+}
+
+const std::vector<std::string> kBombPlayMembers = {"m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel",
+                                                   "m_pPauseCtrlBt"};
+const std::vector<std::string> kBlitzPlayMembers = {"m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel",
+                                                    "m_pPauseCtrlBt", "m_pRemixCtrlBt"};
+
+// The common part of both play layers; Blitz also has the remix button.
+std::vector<std::string> PlayUnbound(CGameLayer* const layer, const bool blitz)
+{
+    auto* const play = dynamic_cast<CPlayLayer*>(layer);
+    if (play == nullptr) {
+        return blitz ? kBlitzPlayMembers : kBombPlayMembers;
+    }
+    std::vector<std::pair<const char*, const void*>> members = {{"m_pPlayCBNode", play->m_pPlayCBNode},
+                                                                {"m_pScoreLabel", play->m_pScoreLabel},
+                                                                {"m_pComboLabel", play->m_pComboLabel},
+                                                                {"m_pPauseCtrlBt", play->m_pPauseCtrlBt}};
+    if (blitz) {
+        members.emplace_back("m_pRemixCtrlBt", play->m_pRemixCtrlBt);
+    }
+    // The play node makes the board of the scene's mode.
+    members.emplace_back("the board", play->GetPlayBoard());
+    std::vector<std::string> faults = Unset(members);
+    // The layer re-orders the labels among its own children, and the board's cells are world points.
+    for (const engine::Node* const label : {static_cast<engine::Node*>(play->m_pScoreLabel),
+                                            static_cast<engine::Node*>(play->m_pComboLabel)}) {
+        if (label != nullptr && label->parent() != play) {
+            faults.emplace_back("a label that is not a direct child");
+        }
+    }
+    if (play->m_pPlayCBNode != nullptr && (play->m_pPlayCBNode->position() != engine::Point(0, 0) ||
+                                           play->m_pPlayCBNode->parent() != play)) {
+        faults.emplace_back("the play node away from the layer's origin");
+    }
+    return faults;
+}
+
 const std::vector<SceneFileContract>& Contracts()
 {
+    constexpr int kMenu = CSceneManager::eSCENE_ID_MENU;
+    constexpr int kBlitz = CSceneManager::eSCENE_ID_PLAY_BLITZ;
+    constexpr int kBomb = CSceneManager::eSCENE_ID_PLAY_BOMB;
     static const std::vector<SceneFileContract> table = {
-        {"TopInfo.ccbi", CSceneManager::eSCENE_ID_MENU, 3, "CTopInfoCBLayer", kTopInfoMembers,
-         {"_btCoinCharge"}, {10, 11, 12}, {}, TopInfoUnbound},
+        {"TopInfo.ccbi", kMenu, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+         TopInfoUnbound},
+        {"TopInfo.ccbi", kBlitz, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+         TopInfoUnbound},
+        {"TopInfo.ccbi", kBomb, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+         TopInfoUnbound},
+        {"Pause.ccbi", kBlitz, 4, "CPauseCBLayer", kPauseMembers, {"_btGotoMenu", "_btContinue", "_btHelp"}, {},
+         {}, PauseUnbound},
+        {"Pause.ccbi", kBomb, 4, "CPauseCBLayer", kPauseMembers, {"_btGotoMenu", "_btContinue", "_btHelp"}, {},
+         {}, PauseUnbound},
+        {"PlayBlitz.ccbi", kBlitz, 1, "CPlayBlitzCBLayer", kBlitzPlayMembers, {"_btPause", "_btRemix"}, {},
+         {"GameStart", "GameOver", "Challenge"}, [](CGameLayer* layer) { return PlayUnbound(layer, true); }},
+        {"PlayBomb.ccbi", kBomb, 1, "CPlayBombCBLayer", kBombPlayMembers, {"_btPause"}, {},
+         {"GameStart", "GameOver", "Challenge", "GameNoMoves"},
+         [](CGameLayer* layer) { return PlayUnbound(layer, false); }},
     };
     return table;
 }
@@ -182,6 +250,12 @@ TEST_P(SceneFilesTest, FileHoldsWhatItsLayerUses)
         const cJSON* const name = cJSON_GetObjectItemCaseSensitive(sequence, "name");
         if (cJSON_IsString(name)) {
             fileTimelines.insert(name->valuestring);
+            // Both start sounds (0.6 s and 1.6 s into the start) fall inside the start animation.
+            const cJSON* const duration = cJSON_GetObjectItemCaseSensitive(sequence, "duration");
+            if (std::string(name->valuestring) == CPlayLayer::kTimelineStart) {
+                EXPECT_TRUE(cJSON_IsNumber(duration) && duration->valuedouble > CPlayLayer::kStartSoundGoSeconds)
+                    << "\"GameStart\" too short for the start sounds";
+            }
         }
     }
     cJSON_Delete(json);
@@ -193,6 +267,10 @@ TEST_P(SceneFilesTest, FileHoldsWhatItsLayerUses)
         EXPECT_EQ(fileTimelines.count(timeline), 1u) << "timeline " << timeline;
     }
 
+    // A play scene's board takes its rule from the mode of the game.
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode =
+        c.sceneId == CSceneManager::eSCENE_ID_PLAY_BOMB ? CContentManager::ePLAY_MODE_BOMB
+                                                        : CContentManager::ePLAY_MODE_BLITZ;
     CSingleton<CSceneManager>::GetSingleton()->ChangeScene(c.sceneId);
     CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene;
     ASSERT_NE(scene, nullptr);
@@ -224,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SceneFilesTest, ::testing::Range<std::size_t>(0,
                              const SceneFileContract& c = Contracts()[info.param];
                              std::string name = c.file;
                              name = name.substr(0, name.find('.'));
-                             return name + "InScene" + std::to_string(c.sceneId);
+                             return name + "InScene" + std::to_string(c.sceneId) + "Tag" + std::to_string(c.tag);
                          });
 
 }  // namespace

@@ -88,6 +88,10 @@ AtlasSheet playUiSheet()
         s.add("FeverGage" + std::to_string(level), pic::feverGauge(level));
     }
     addTopBar(s);
+    s.add("PauseBt", pic::pauseButton());
+    s.add("RemixBt", pic::remixButton());
+    s.add("PausePopup", pic::pausePopup());
+    s.add("PausePopupBt", pic::pausePopupButton());
     return s;
 }
 

@@ -511,6 +511,37 @@ Canvas coinChargeButton()
     return c;
 }
 
+Canvas pauseButton()
+{
+    Canvas c = button(36, 36, Rgba{60, 110, 200, 255});
+    c.fillRect(11, 10, 5, 16, kWhite);
+    c.fillRect(20, 10, 5, 16, kWhite);
+    return c;
+}
+
+Canvas remixButton()
+{
+    // Two arrows chasing each other round a circle: the board is shuffled.
+    constexpr Rgba kOrange{230, 130, 40, 255};
+    Canvas c = button(44, 36, kOrange);
+    borderedEllipse(c, 10, 6, 24, 24, 3, kOrange, kWhite);
+    c.fillPolygon({{30, 10}, {38, 14}, {30, 20}}, kWhite);
+    c.fillPolygon({{14, 26}, {6, 22}, {14, 16}}, kWhite);
+    return c;
+}
+
+Canvas pausePopup()
+{
+    Canvas c(220, 200);
+    borderedRoundedRect(c, 0, 0, 220, 200, 16, 3, Rgba{36, 48, 86, 240}, Rgba{150, 180, 240, 255});
+    return c;
+}
+
+Canvas pausePopupButton()
+{
+    return button(160, 40, Rgba{70, 160, 90, 255});
+}
+
 Canvas loadingIcon(const int number)
 {
     const int n = number >= 1 && number <= 5 ? number : 1;

@@ -64,6 +64,12 @@ Canvas expBar();
 Canvas expBarMask();
 Canvas coinChargeButton();
 
+// The play screens' buttons and the pause popup.
+Canvas pauseButton();
+Canvas remixButton();
+Canvas pausePopup();
+Canvas pausePopupButton();
+
 Canvas loadingIcon(int number);  // 1 to 5
 
 }  // namespace pictures

@@ -1,4 +1,5 @@
 #include "board/support/BoardWorld.h"
+#include "board/support/TestPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,14 @@ void TouchForwardLayer::touchEnded(engine::Touch& touch)
 }
 
 // ---------------------------------------------------------------- BoardWorld
+
+TestPlayer::TestPlayer(BoardWorld& world)
+    : TestPlayer([&world] { return &world.Board(); },
+                 {[&world](const engine::Point& p) { world.Began(p); },
+                  [&world](const engine::Point& p) { world.Moved(p); },
+                  [&world](const engine::Point& p) { world.Ended(p); }})
+{
+}
 
 BoardWorld::BoardWorld(const WorldOptions options, const std::string& resourceRoot) : m_options(options)
 {

@@ -1,9 +1,9 @@
 #include "board/support/TestPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Board/CBlock.h"
-#include "board/support/BoardWorld.h"
 
 namespace board_test {
 
@@ -23,9 +23,20 @@ bool Adjacent(const CBlock* const a, const CBlock* const b)
 
 }  // namespace
 
+TestPlayer::TestPlayer(std::function<CPlayBoard*()> board, Touches touches)
+    : m_fnBoard(std::move(board)), m_touches(std::move(touches))
+{
+}
+
+engine::Point TestPlayer::CellInWorld(const int row, const int column) const
+{
+    const CPlayBoard& board = Board();
+    return board.convertToWorldSpace({board.GetColumnX(column), board.GetRowHeight(row)});
+}
+
 std::vector<std::vector<CBlock*>> TestPlayer::Groups(const std::size_t minSize) const
 {
-    CPlayBoard& board = m_world.Board();
+    CPlayBoard& board = Board();
     CPlayBoard::VisitedMap visited(
         static_cast<std::size_t>(board.GetRowCount()),
         std::vector<bool>(static_cast<std::size_t>(board.GetColumnCount()), false));
@@ -108,13 +119,13 @@ void TestPlayer::Drag(const std::vector<CBlock*>& path)
     // Points are taken before the touch: the blocks' cells do not change during a drag.
     std::vector<engine::Point> points;
     for (const CBlock* const block : path) {
-        points.push_back(m_world.Cell(block->GetRow(), block->GetColumn()));
+        points.push_back(CellInWorld(block->GetRow(), block->GetColumn()));
     }
-    m_world.Began(points.front());
+    m_touches.began(points.front());
     for (std::size_t i = 1; i < points.size(); ++i) {
-        m_world.Moved(points[i]);
+        m_touches.moved(points[i]);
     }
-    m_world.Ended(points.back());
+    m_touches.ended(points.back());
 }
 
 }  // namespace board_test

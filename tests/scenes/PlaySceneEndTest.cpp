@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/scenefile/NodeLoader.h"
+#include "Framework/CGameLayer.h"
+#include "Framework/CSceneManager.h"
+#include "Framework/CSingleton.h"
+#include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzScene.h"
+#include "Scenes/PlayScene/PlayBombScene/CPlayBombScene.h"
+#include "Services/CSocialManager.h"
+#include "Services/CUserDataManager.h"
+#include "scenes/support/ScreenTest.h"
+
+namespace {
+
+struct Friend
+{
+    const char* id;
+    int total;
+};
+
+struct RankCase
+{
+    const char* name;
+    bool bomb;             // the Bomb scene (its week best is the one the game changed)
+    int previousBest;      // the mode's week best before the game
+    int otherModeBest;     // the other mode's week best
+    int totalAfter;        // the player's week total after the game
+    std::vector<Friend> friends;
+    bool emptyList;
+    bool rankUp;
+    // When rankUp: my old and new rank, the friend passed, his old and new rank and total.
+    int myBefore = 0;
+    int myRank = 0;
+    const char* friendId = "";
+    int friendBefore = 0;
+    int friendRank = 0;
+    int friendTotal = 0;
+};
+
+class PlaySceneEndTest : public screens_test::ScreenTest
+{
+protected:
+    static CUserDataManager* User() { return CSingleton<CUserDataManager>::GetSingleton(); }
+
+    static void SetRanking(const RankCase& c)
+    {
+        CUserDataManager* const user = User();
+        user->ResetFriendInfo();
+        user->m_MyInfo.strFBID = "me";
+        user->m_MyInfo.strName = "Me";
+        user->m_MyInfo.nTotal = c.totalAfter;
+        user->m_MyInfo.nItemWeekBestScore = c.bomb ? c.otherModeBest : c.totalAfter;
+        user->m_MyInfo.nBombWeekBestScore = c.bomb ? c.totalAfter : c.otherModeBest;
+        for (const Friend& f : c.friends) {
+            CUserDataManager::stUserInfo info;
+            info.strFBID = f.id;
+            info.strName = std::string("name of ") + f.id;
+            info.nTotal = f.total;
+            user->AddPlayFriendInfo(info);
+        }
+        if (c.emptyList) {
+            user->m_listRank.clear();
+        }
+    }
+};
+
+// Ranks are dense and sorted by week total. The player's total before the game is the mode's week best
+// before it plus the other mode's week best (each negative one as 0); the first friend in ranking order
+// not above it marks the rank the player held before.
+TEST_F(PlaySceneEndTest, RankCheckFindsTheFriendPassedSinceBeforeTheGame)
+{
+    const std::vector<RankCase> cases = {
+        {"empty list", false, 100, -1, 5'000, {{"a", 300}}, true, false},
+        {"nobody below", false, 3'000, -1, 5'000, {{"a", 9'000}, {"b", 7'000}}, false, false},
+        // me 8,000 (2), b 6,000 (3), c 5,000 (4), d 1,000 (5); before the game 4,000: b and c passed,
+        // the first of them (rank 3) is the friend shown.
+        {"two passed", false, 4'000, -1, 8'000, {{"a", 9'000}, {"b", 6'000}, {"c", 5'000}, {"d", 1'000}}, false,
+         true, 4, 2, "b", 2, 3, 6'000},
+        // me 5,000 (1), a 3,000 (2); before the game exactly 3,000: a tie with a, now passed.
+        {"tie right below", true, 3'000, -1, 5'000, {{"a", 3'000}}, false, true, 1, 1, "a", 1, 2, 3'000},
+        // Both modes: Blitz 2,000 before, Bomb 5,000, so 7,000 before the game, already ahead of a
+        // (6,000). Comparing the Blitz best alone would report a passed a.
+        {"both modes, already ahead", false, 2'000, 5'000, 8'000, {{"a", 6'000}}, false, false},
+        // The same player 5,000 behind a before the game passes him.
+        {"both modes, passed", false, 2'000, 5'000, 13'000, {{"a", 9'000}, {"b", 20'000}}, false, true, 3, 2,
+         "a", 2, 3, 9'000},
+        // A friend without a score this week never counts as passed.
+        {"friend without score", false, -1, -1, 500, {{"a", -1}}, false, false},
+    };
+    for (const RankCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRanking(c);
+        CPlayScene* const scene = c.bomb ? static_cast<CPlayScene*>(new CPlayBombScene()) : new CPlayBlitzScene();
+        scene->SetGameOverInfo(c.previousBest, false);
+        scene->CheckRankUp();
+        EXPECT_EQ(scene->m_bRankUp, c.rankUp);
+        const CPlayScene::stRankUpInfo& r = scene->m_stRankUpInfo;
+        if (c.rankUp) {
+            EXPECT_EQ(r.nMyBeforeRank, c.myBefore);
+            EXPECT_EQ(r.nMyRank, c.myRank);
+            EXPECT_EQ(r.nMyTotal, c.totalAfter);
+            EXPECT_EQ(r.strMyName, "Me");
+            EXPECT_EQ(r.strMyFBID, "me");
+            EXPECT_EQ(r.strFriendFBID, c.friendId);
+            EXPECT_EQ(r.strFriendName, std::string("name of ") + c.friendId);
+            EXPECT_EQ(r.nFriendBeforeRank, c.friendBefore);
+            EXPECT_EQ(r.nFriendRank, c.friendRank);
+            EXPECT_EQ(r.nFriendTotal, c.friendTotal);
+        } else {
+            // The record keeps what it was made with.
+            EXPECT_EQ(r.nMyRank, 0);
+            EXPECT_EQ(r.nFriendRank, 0);
+            EXPECT_TRUE(r.strFriendFBID.empty());
+        }
+        scene->release();
+    }
+}
+
+// Where Next() goes from the game-over (11) and level-up (12) views. Every social type but 1 is a guest.
+TEST_F(PlaySceneEndTest, NextRoutesByPlayerViewAndResults)
+{
+    constexpr int kMenu = -3;  // the menu scene rather than a view
+    const struct
+    {
+        int socialType;
+        int view;
+        bool levelUp;
+        bool rankUp;
+        bool levelUpLayer;
+        bool rankUpLayer;
+        int next;  // a view, or kMenu
+    } cases[] = {
+        {2, 11, true, false, true, true, 12},   {2, 11, true, true, true, true, 12},
+        {2, 11, false, true, true, true, kMenu}, {2, 12, true, true, true, true, kMenu},
+        {1, 11, true, true, true, true, 12},    {1, 11, false, true, true, true, 13},
+        {1, 11, false, false, true, true, kMenu}, {1, 12, true, true, true, true, 13},
+        {1, 12, true, false, true, true, kMenu}, {0, 11, false, true, true, true, kMenu},
+        // A view whose layer is missing is passed over.
+        {2, 11, true, false, false, true, kMenu}, {1, 11, false, true, true, false, kMenu},
+        {1, 11, true, true, false, true, 13},   {1, 12, true, true, true, false, kMenu},
+        // Other views do nothing.
+        {1, 10, true, true, true, true, 10},    {1, 13, true, true, true, true, 13},
+    };
+    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("social " + std::to_string(c.socialType) + " view " + std::to_string(c.view) +
+                     (c.levelUp ? " level-up" : "") + (c.rankUp ? " rank-up" : "") +
+                     (c.levelUpLayer ? "" : " no-5") + (c.rankUpLayer ? "" : " no-6"));
+        CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = c.socialType;
+        CPlayScene* const scene = new CPlayBlitzScene();
+        for (const int tag : {1, 2, 3, 4, 5, 6}) {
+            if ((tag == 5 && !c.levelUpLayer) || (tag == 6 && !c.rankUpLayer)) {
+                continue;
+            }
+            scene->addChild(engine::createAutoreleased<CGameLayer>(), 0, tag);
+        }
+        scene->m_nCurViewID = c.view;
+        scene->m_bLevelUp = c.levelUp;
+        scene->m_bRankUp = c.rankUp;
+        scenes->m_nCurSceneID = CSceneManager::eSCENE_ID_PLAY_BLITZ;
+        scenes->m_pCurScene = scene;
+
+        scene->Next();
+        if (c.next == kMenu) {
+            EXPECT_EQ(scenes->m_nCurSceneID, CSceneManager::eSCENE_ID_MENU);
+            EXPECT_EQ(scene->m_nCurViewID, c.view);
+        } else {
+            EXPECT_EQ(scenes->m_nCurSceneID, CSceneManager::eSCENE_ID_PLAY_BLITZ);
+            EXPECT_EQ(scene->m_nCurViewID, c.next);
+        }
+        if (scenes->m_pCurScene == scene) {
+            scenes->m_pCurScene = nullptr;
+        }
+        scene->release();
+        Step();
+    }
+}
+
+}  // namespace

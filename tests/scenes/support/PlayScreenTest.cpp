@@ -1,0 +1,185 @@
+#include "scenes/support/PlayScreenTest.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "Board/CPlayBoard.h"
+#include "Engine/runtime/Director.h"
+#include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Engine/widgets/ControlButton.h"
+#include "Framework/CSceneManager.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSpriteManager.h"
+#include "Framework/CTutorialCBLayer.h"
+#include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CContentManager.h"
+#include "Services/CTutorialManager.h"
+
+namespace screens_test {
+
+namespace {
+
+template <class Layer>
+void RegisterCounting(engine::NodeLoaderLibrary* const library, const char* const className)
+{
+    auto* const loader = new CCountingPlayLayerLoader<Layer>();
+    library->registerLoader(className, loader);
+    loader->release();
+}
+
+}  // namespace
+
+void CCountingBlitzScene::AddPlayLayerLoaders(engine::NodeLoaderLibrary* const library) const
+{
+    RegisterCounting<CPlayBlitzCBLayer>(library, "CPlayBlitzCBLayer");
+}
+
+void CCountingBombScene::AddPlayLayerLoaders(engine::NodeLoaderLibrary* const library) const
+{
+    RegisterCounting<CPlayBombCBLayer>(library, "CPlayBombCBLayer");
+}
+
+void PlayScreenTest::SetUp()
+{
+    ScreenTest::SetUp();
+    ::srand48(20261227);
+}
+
+void PlayScreenTest::PrepareMode(const PlayMode& mode, const bool tutorialDone) const
+{
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = mode.playMode;
+    if (tutorialDone) {
+        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(mode.tutorialId, false);
+    }
+}
+
+CPlayScene* PlayScreenTest::EnterPlay(const PlayMode& mode, const bool tutorialDone)
+{
+    PrepareMode(mode, tutorialDone);
+    return dynamic_cast<CPlayScene*>(EnterScene(mode.sceneId));
+}
+
+CPlayScene* PlayScreenTest::EnterCountingPlay(const PlayMode& mode, const bool tutorialDone)
+{
+    PrepareMode(mode, tutorialDone);
+    // As CSceneManager::GetChangeScene, with the counting scene in place of the mode's own.
+    CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
+    sprites->RemoveAllSpriteFrames();
+    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
+    CPlayScene* const scene =
+        mode.bomb ? static_cast<CPlayScene*>(new CCountingBombScene()) : new CCountingBlitzScene();
+    scenes->m_nCurSceneID = mode.sceneId;
+    scenes->m_pCurScene = scene;
+    engine::Director::shared().runWithScene(scene);
+    scene->release();
+    for (int i = 0; i < 120 && engine::Director::shared().runningScene() != scene; ++i) {
+        Step();
+    }
+    EXPECT_EQ(engine::Director::shared().runningScene(), scene);
+    return scene;
+}
+
+bool PlayScreenTest::StepUntilStarted()
+{
+    for (int i = 0; i < 180; ++i) {
+        if (Play() != nullptr && Play()->m_bStarted) {
+            return true;
+        }
+        Step();
+    }
+    return Play() != nullptr && Play()->m_bStarted;
+}
+
+int PlayScreenTest::FramesUntilAbove(const float seconds, const float dt)
+{
+    float timer = 0.0f;
+    int frames = 0;
+    while (!(timer > seconds)) {
+        timer += dt;
+        ++frames;
+    }
+    return frames;
+}
+
+CPlayScene* PlayScreenTest::Scene() const
+{
+    return dynamic_cast<CPlayScene*>(CurrentScene());
+}
+
+CPlayLayer* PlayScreenTest::Play() const
+{
+    const CPlayScene* const scene = Scene();
+    return scene != nullptr ? scene->GetPlayLayer() : nullptr;
+}
+
+CPlayBoard* PlayScreenTest::Board() const
+{
+    const CPlayLayer* const play = Play();
+    return play != nullptr ? play->GetPlayBoard() : nullptr;
+}
+
+CPauseCBLayer* PlayScreenTest::Pause() const
+{
+    return dynamic_cast<CPauseCBLayer*>(LayerOfCurrentScene(CPlayScene::eLAYER_TAG_PAUSE));
+}
+
+CTopInfoCBLayer* PlayScreenTest::TopInfo() const
+{
+    return dynamic_cast<CTopInfoCBLayer*>(LayerOfCurrentScene(CPlayScene::eLAYER_TAG_TOPINFO));
+}
+
+CTutorialCBLayer* PlayScreenTest::Tutorial() const
+{
+    return dynamic_cast<CTutorialCBLayer*>(LayerOfCurrentScene(CGameScene::eLAYER_TAG_TUTORIAL));
+}
+
+int PlayScreenTest::GameOverInfoCount() const
+{
+    if (const auto* const blitz = dynamic_cast<const CCountingPlayLayer<CPlayBlitzCBLayer>*>(Play())) {
+        return blitz->m_nGameOverInfo;
+    }
+    if (const auto* const bomb = dynamic_cast<const CCountingPlayLayer<CPlayBombCBLayer>*>(Play())) {
+        return bomb->m_nGameOverInfo;
+    }
+    return -1;
+}
+
+void PlayScreenTest::TapButton(const engine::ControlButton* const button)
+{
+    ASSERT_NE(button, nullptr);
+    const engine::Point centre = button->convertToWorldSpace(
+        {button->contentSize().width * 0.5f, button->contentSize().height * 0.5f});
+    Tap(centre);
+}
+
+void PlayScreenTest::GoToBackground()
+{
+    if (CGameScene* const scene = CurrentScene()) {
+        scene->SetBackground(true);
+        scene->SetScenePause(true);
+    }
+}
+
+void PlayScreenTest::ComeBack()
+{
+    if (CGameScene* const scene = CurrentScene()) {
+        scene->SetBackground(false);
+        scene->SetScenePause(false);
+    }
+}
+
+bool PlayScreenTest::PlayAChain()
+{
+    if (Board() == nullptr) {
+        return false;
+    }
+    const std::vector<CBlock*> path = m_player.AnyPath(3, 8);
+    if (path.empty()) {
+        return false;
+    }
+    m_player.Drag(path);
+    return true;
+}
+
+}  // namespace screens_test
