@@ -135,11 +135,20 @@ void CPlayLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loader
             reorderChild(m_pComboLabel, kComboLabelZOrder);
         }
     }
-    if (m_pPlayCBNode == nullptr) {
-        GameLog("play layer: the file has no play node; the game runs without a board");
-    }
-    if (m_pPauseCtrlBt == nullptr) {
-        GameLog("play layer: the file has no pause button; the game cannot be paused from the layer");
+    const struct
+    {
+        const void* member;
+        const char* text;
+    } required[] = {
+        {m_pPlayCBNode, "no play node; the game runs without a board"},
+        {m_pScoreLabel, "no score label; the score is not shown"},
+        {m_pComboLabel, "no combo label; combos are not shown"},
+        {m_pPauseCtrlBt, "no pause button; only the app's leaving pauses the game"},
+    };
+    for (const auto& r : required) {
+        if (r.member == nullptr) {
+            GameLog("play layer: %s", r.text);
+        }
     }
 }
 

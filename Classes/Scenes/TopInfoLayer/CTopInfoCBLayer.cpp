@@ -286,6 +286,9 @@ void CTopInfoCBLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*l
     if (m_pExpBarBack == nullptr || m_pExpBar == nullptr || m_pExpMask == nullptr) {
         GameLog("top bar: the file lacks a bar sprite; the bar is left out");
     }
+    if (m_pCoinLabel == nullptr || m_pLevelLabel == nullptr || m_pExpRateLabel == nullptr) {
+        GameLog("top bar: the file lacks a label; what it shows is left out");
+    }
     SetCoinLabel(user->m_nCoin);
 }
 

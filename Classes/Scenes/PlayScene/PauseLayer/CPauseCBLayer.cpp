@@ -5,6 +5,7 @@
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
+#include "Framework/GameLog.h"
 #include "Services/CTutorialManager.h"
 
 namespace {
@@ -118,6 +119,8 @@ void CPauseCBLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loa
     for (const auto& title : titles) {
         if (title.button != nullptr) {
             title.button->setTitleForState(texts->GetText(title.textId), engine::ControlState::Normal);
+        } else {
+            GameLog("pause layer: the button for text %d is missing", title.textId);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzCBLayer.h"
 
 #include "Board/CPlayBoard.h"
+#include "Framework/GameLog.h"
 
 const CPlayLayer::stModeInfo CPlayBlitzCBLayer::kModeInfo = {
     68.0f,    // board origin y
@@ -29,6 +30,9 @@ CPlayBlitzCBLayer::~CPlayBlitzCBLayer() = default;
 void CPlayBlitzCBLayer::nodeLoaded(engine::Node* const node, engine::NodeLoader* const loader)
 {
     CPlayLayer::nodeLoaded(node, loader);
+    if (m_pRemixCtrlBt == nullptr) {
+        GameLog("Blitz layer: no remix button");
+    }
     m_bInputEnable = false;
     if (CPlayBoard* const board = GetPlayBoard()) {
         board->m_stTemplateConfig = {0.25f, 0.0f, 0.1f, true, false, true, m_nColorCount, true};
