@@ -1,7 +1,7 @@
 // The play screens: one redraw of a window-sized gauge mask with one pixel read (pixels are computed only
-// when read, and the Blitz time bar is redrawn every frame), and steady frames of a Blitz play scene in
-// play (entered through the scene manager with its real files; a chain played and landed), with the
-// heaviest frame and the heap allocations per frame.
+// when read, and the Blitz time bar is redrawn every frame); the frames of a Blitz play scene (entered
+// through the scene manager with its real files) after a chain the player drags, and its steady frames,
+// each with the heaviest frame and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,8 +88,42 @@ void MaskNodeUpdateAndRead(benchmark::State& state)
     node->release();
 }
 
-void SteadyPlayFrame(benchmark::State& state)
+// Three cells in a straight line sharing a colour (a chain the board takes), in world points; empty when
+// the grid has none.
+std::vector<engine::Point> StraightChain(const CPlayBoard& board)
 {
+    const auto colourAt = [&board](const int row, const int column) {
+        const CBlock* const block = board.GetBlock(row, column);
+        return block != nullptr && block->GetState() == CBlock::eBLOCK_STATE_IDLE ? block->GetColor() : -1;
+    };
+    const auto point = [&board](const int row, const int column) {
+        return board.convertToWorldSpace({board.GetColumnX(column), board.GetRowHeight(row)});
+    };
+    for (int row = 0; row < board.GetRowCount(); ++row) {
+        for (int column = 0; column < board.GetColumnCount(); ++column) {
+            const int colour = colourAt(row, column);
+            if (colour < 0) {
+                continue;
+            }
+            if (colourAt(row, column + 1) == colour && colourAt(row, column + 2) == colour) {
+                return {point(row, column), point(row, column + 1), point(row, column + 2)};
+            }
+            if (colourAt(row + 1, column) == colour && colourAt(row + 2, column) == colour) {
+                return {point(row, column), point(row + 1, column), point(row + 2, column)};
+            }
+        }
+    }
+    return {};
+}
+
+// The Blitz play scene entered through the scene manager with its real files, its game started and
+// landed; null when it did not start.
+CPlayLayer* RunningBlitzGame()
+{
+    static CPlayLayer* s_play = nullptr;
+    if (s_play != nullptr) {
+        return s_play;
+    }
     SetUpWorld();
     ::srand48(2026);
     CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = CContentManager::ePLAY_MODE_BLITZ;
@@ -99,27 +133,20 @@ void SteadyPlayFrame(benchmark::State& state)
     Step(60 * 3);  // the fade, the start animation and the landing
     const auto* const scene = dynamic_cast<CPlayScene*>(scenes->m_pCurScene);
     CPlayLayer* const play = scene != nullptr ? scene->GetPlayLayer() : nullptr;
-    if (play == nullptr || !play->m_bStarted || play->GetPlayBoard() == nullptr) {
-        state.SkipWithError("the Blitz game did not start");
-        return;
+    if (play != nullptr && play->m_bStarted && play->GetPlayBoard() != nullptr) {
+        s_play = play;
     }
-    // One chain along the bottom row's first three cells, when they share a colour, else any touch.
-    CPlayBoard* const board = play->GetPlayBoard();
-    std::vector<engine::Point> path;
-    for (int column = 0; column < 3; ++column) {
-        path.push_back(board->convertToWorldSpace({board->GetColumnX(column), board->GetRowHeight(0)}));
-    }
-    engine::TouchDispatcher& touches = engine::TouchDispatcher::shared();
-    touches.touchBegan(1, path[0]);
-    touches.touchMoved(1, path[1]);
-    touches.touchMoved(1, path[2]);
-    touches.touchEnded(1, path[2]);
-    Step(120);
+    return s_play;
+}
 
+struct FrameRecord
+{
     long long allocations = 0;
     long long frames = 0;
     double heaviestMicroseconds = 0.0;
-    for (auto _ : state) {
+
+    void Step()
+    {
         const long long before = bench_support::allocationCount();
         const auto start = std::chrono::steady_clock::now();
         engine::Director::shared().stepFrame(kDt);
@@ -129,14 +156,66 @@ void SteadyPlayFrame(benchmark::State& state)
             std::max(heaviestMicroseconds, std::chrono::duration<double, std::micro>(end - start).count());
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
-    state.counters["heaviest_frame_us"] = benchmark::Counter(heaviestMicroseconds);
+    void Report(benchmark::State& state) const
+    {
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+        state.counters["heaviest_frame_us"] = benchmark::Counter(heaviestMicroseconds);
+    }
+};
+
+// A chain the player drags through the touch dispatch, then the two seconds of its removal, drop and
+// refill: the frames the user's move causes.
+void ChainAndItsFrames(benchmark::State& state)
+{
+    CPlayLayer* const play = RunningBlitzGame();
+    if (play == nullptr) {
+        state.SkipWithError("the Blitz game did not start");
+        return;
+    }
+    FrameRecord record;
+    int chains = 0;
+    int touchId = 0;
+    for (auto _ : state) {
+        const std::vector<engine::Point> path = StraightChain(*play->GetPlayBoard());
+        if (!path.empty()) {
+            engine::TouchDispatcher& touches = engine::TouchDispatcher::shared();
+            ++touchId;
+            touches.touchBegan(touchId, path[0]);
+            touches.touchMoved(touchId, path[1]);
+            touches.touchMoved(touchId, path[2]);
+            touches.touchEnded(touchId, path[2]);
+            ++chains;
+        }
+        for (int i = 0; i < 120; ++i) {
+            record.Step();
+        }
+    }
+    record.Report(state);
+    state.counters["chains"] = benchmark::Counter(chains);
+}
+
+// Frames of play with nothing moving but the hint: what a steady frame costs.
+void SteadyPlayFrame(benchmark::State& state)
+{
+    CPlayLayer* const play = RunningBlitzGame();
+    if (play == nullptr) {
+        state.SkipWithError("the Blitz game did not start");
+        return;
+    }
+    Step(120);
+    FrameRecord record;
+    for (auto _ : state) {
+        record.Step();
+    }
+    record.Report(state);
 }
 
 }  // namespace
 
 BENCHMARK(MaskNodeUpdateAndRead)->Unit(benchmark::kMicrosecond);
+// Twenty moves, two seconds each.
+BENCHMARK(ChainAndItsFrames)->Iterations(20)->Unit(benchmark::kMicrosecond);
 // Ten seconds of play: the hint fires and shakes, the board idles between.
 BENCHMARK(SteadyPlayFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

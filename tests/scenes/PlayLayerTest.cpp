@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "Board/CPlayBoard.h"
+#include "Engine/platform/MessageBox.h"
 #include "Engine/scenefile/AnimationManager.h"
 #include "Engine/text/BitmapFontLabel.h"
 #include "Engine/widgets/ControlButton.h"
+#include "Framework/CSingleton.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
+#include "Services/CContentManager.h"
+#include "Services/CTutorialManager.h"
 #include "scenes/support/PlayScreenTest.h"
 
 namespace {
@@ -179,6 +183,35 @@ TEST_P(PlayLayerTest, GameOverTwiceRunsItsTimelineAndResultOnce)
     Play()->ShowGameOverInfo();
     Step(120);
     EXPECT_EQ(GameOverInfoCount(), 1);
+}
+
+// Without a play mode the board's init() fails and the play node keeps no board: nothing reaches a
+// board, and the start, the pause and the end run all the same.
+TEST_P(PlayLayerTest, WithoutABoardTheStartThePauseAndTheEndStillRun)
+{
+    CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(GetParam().tutorialId, false);
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = 0;
+    ASSERT_NE(EnterScene(GetParam().sceneId), nullptr);
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_NE(Play()->m_pPlayCBNode, nullptr);
+    EXPECT_EQ(Board(), nullptr);
+    EXPECT_TRUE(Play()->m_bStartAnimation);
+    EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "GameStart");
+    ASSERT_TRUE(StepUntilStarted());
+    EXPECT_TRUE(Play()->m_bInputEnable);
+
+    Began({100, 150});
+    Moved({150, 150});
+    Ended({150, 150});
+    BackKey();
+    EXPECT_TRUE(Pause()->m_bEnable);
+    EXPECT_TRUE(Play()->m_bPause);
+    TapButton(Pause()->m_pContinueCtrlBt);
+    EXPECT_FALSE(Play()->m_bPause);
+    Play()->GameOver();
+    EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "GameOver");
+    Step(90);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayLayerTest, ::testing::Values(kBlitz, kBomb),
