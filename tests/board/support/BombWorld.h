@@ -29,7 +29,7 @@ public:
     // The end after the explosion chain.
     void GameOver() override;
     // The end when no move is left (the delegate's NoMoves).
-    void NoMoves();
+    void NoMoves() override;
     void SetPauseImpl(bool pause) override;
 
     CPlayBoard* pBoard = nullptr;  // borrowed
