@@ -127,7 +127,8 @@ CPlayLayer* RunningBlitzGame()
     SetUpWorld();
     ::srand48(2026);
     CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = CContentManager::ePLAY_MODE_BLITZ;
-    CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_PLAY_ITEM, false);
+    CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_PLAY_ITEM,
+                                                                   false);
     CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
     scenes->ChangeScene(CSceneManager::eSCENE_ID_PLAY_BLITZ);
     Step(60 * 3);  // the fade, the start animation and the landing

@@ -124,6 +124,7 @@ std::vector<std::string> TopInfoUnbound(CGameLayer* const layer)
 }
 
 const std::vector<std::string> kPauseMembers = {"m_pMenuCtrlBt", "m_pContinueCtrlBt", "m_pHelpCtrlBt"};
+const std::vector<std::string> kPauseHandlers = {"_btGotoMenu", "_btContinue", "_btHelp"};
 
 std::vector<std::string> PauseUnbound(CGameLayer* const layer)
 {
@@ -184,10 +185,8 @@ const std::vector<SceneFileContract>& Contracts()
          TopInfoUnbound},
         {"TopInfo.ccbi", kBomb, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
          TopInfoUnbound},
-        {"Pause.ccbi", kBlitz, 4, "CPauseCBLayer", kPauseMembers, {"_btGotoMenu", "_btContinue", "_btHelp"}, {},
-         {}, PauseUnbound},
-        {"Pause.ccbi", kBomb, 4, "CPauseCBLayer", kPauseMembers, {"_btGotoMenu", "_btContinue", "_btHelp"}, {},
-         {}, PauseUnbound},
+        {"Pause.ccbi", kBlitz, 4, "CPauseCBLayer", kPauseMembers, kPauseHandlers, {}, {}, PauseUnbound},
+        {"Pause.ccbi", kBomb, 4, "CPauseCBLayer", kPauseMembers, kPauseHandlers, {}, {}, PauseUnbound},
         {"PlayBlitz.ccbi", kBlitz, 1, "CPlayBlitzCBLayer", kBlitzPlayMembers, {"_btPause", "_btRemix"}, {},
          {"GameStart", "GameOver", "Challenge"}, [](CGameLayer* layer) { return PlayUnbound(layer, true); }},
         {"PlayBomb.ccbi", kBomb, 1, "CPlayBombCBLayer", kBombPlayMembers, {"_btPause"}, {},
@@ -253,7 +252,8 @@ TEST_P(SceneFilesTest, FileHoldsWhatItsLayerUses)
             // Both start sounds (0.6 s and 1.6 s into the start) fall inside the start animation.
             const cJSON* const duration = cJSON_GetObjectItemCaseSensitive(sequence, "duration");
             if (std::string(name->valuestring) == CPlayLayer::kTimelineStart) {
-                EXPECT_TRUE(cJSON_IsNumber(duration) && duration->valuedouble > CPlayLayer::kStartSoundGoSeconds)
+                EXPECT_TRUE(cJSON_IsNumber(duration) &&
+                            duration->valuedouble > CPlayLayer::kStartSoundGoSeconds)
                     << "\"GameStart\" too short for the start sounds";
             }
         }
@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SceneFilesTest, ::testing::Range<std::size_t>(0,
                              const SceneFileContract& c = Contracts()[info.param];
                              std::string name = c.file;
                              name = name.substr(0, name.find('.'));
-                             return name + "InScene" + std::to_string(c.sceneId) + "Tag" + std::to_string(c.tag);
+                             return name + "InScene" + std::to_string(c.sceneId) + "Tag" +
+                                    std::to_string(c.tag);
                          });
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
         engine::MessageBox::clearRecord();
 
         m_pBar = Corner(engine::Sprite::createWithTexture(textureOf(4, 1, solid(4, 1, kBar))));
-        m_pMask = Corner(engine::Sprite::createWithTexture(
-            textureOf(4, 1, rowWithAlphas({0, 0, 0}, {255, 128, 0, 255}))));
+        m_pMask = Corner(
+            engine::Sprite::createWithTexture(textureOf(4, 1, rowWithAlphas({0, 0, 0}, {255, 128, 0, 255}))));
         m_pNode = CMaskNode::createMaskForObject(m_pBar, m_pMask);
         ASSERT_NE(m_pNode, nullptr);
     }
@@ -79,8 +79,8 @@ TEST_F(MaskNodeTest, TheTargetCoversTheWindowFromItsCentre)
 TEST_F(MaskNodeTest, FullBarShowsOutsideTheOpaqueMaskAndHalvesUnderAHalfTransparentPixel)
 {
     m_pNode->update();
-    const std::vector<Color4> expected = {kClear,       kClear, {0, 200, 0, 0}, {0, 200, 0, 127},
-                                          kBar,         {0, 200, 0, 0}, kClear, kClear};
+    const std::vector<Color4> expected = {kClear, kClear,         {0, 200, 0, 0}, {0, 200, 0, 127},
+                                          kBar,   {0, 200, 0, 0}, kClear,         kClear};
     EXPECT_EQ(BottomRow(), expected);
     EXPECT_EQ(m_pNode->getMasked()->readPixel(3, 1), kClear);
 }

@@ -31,7 +31,7 @@ using screens_test::kDt;
 using screens_test::PlayMode;
 
 constexpr std::size_t kBoardBlocks = 8 * 7 + 50;  // the grid and the spare queue, made once
-constexpr int kSettleFrames = 120;               // the start's blocks have landed
+constexpr int kSettleFrames = 120;                // the start's blocks have landed
 
 class PlayFlowTest : public screens_test::PlayScreenTest, public ::testing::WithParamInterface<PlayMode>
 {
@@ -52,10 +52,7 @@ protected:
     }
 
     // What a played chain changed: the rule's score in Blitz; in Bomb only bombs score, so the removal.
-    int Progress() const
-    {
-        return Mode().bomb ? Board()->m_nRemoveCount : Board()->m_pRule->m_nTotalScore;
-    }
+    int Progress() const { return Mode().bomb ? Board()->m_nRemoveCount : Board()->m_pRule->m_nTotalScore; }
 
     // A drag along the bottom row, below the pause popup's buttons: whether the board took it as a chain.
     bool BottomRowDragReachesTheBoard()
@@ -323,7 +320,9 @@ TEST_P(PlayFlowTest, TopBarFollowsThePlayerData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayFlowTest, ::testing::Values(kBlitz, kBomb),
-                         [](const ::testing::TestParamInfo<PlayMode>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlayMode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // 7. A Bomb game runs to the Bomb rule's end: a removal brings bombs in, the first bomb's time runs out,
 // the explosion chain ends in GameOver(): input off, the pause inert, "GameOver" ends in one result step,

@@ -215,6 +215,8 @@ TEST_P(PlayLayerTest, WithoutABoardTheStartThePauseAndTheEndStillRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayLayerTest, ::testing::Values(kBlitz, kBomb),
-                         [](const ::testing::TestParamInfo<PlayMode>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlayMode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

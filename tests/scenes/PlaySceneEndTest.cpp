@@ -24,10 +24,10 @@ struct Friend
 struct RankCase
 {
     const char* name;
-    bool bomb;             // the Bomb scene (its week best is the one the game changed)
-    int previousBest;      // the mode's week best before the game
-    int otherModeBest;     // the other mode's week best
-    int totalAfter;        // the player's week total after the game
+    bool bomb;          // the Bomb scene (its week best is the one the game changed)
+    int previousBest;   // the mode's week best before the game
+    int otherModeBest;  // the other mode's week best
+    int totalAfter;     // the player's week total after the game
     std::vector<Friend> friends;
     bool emptyList;
     bool rankUp;
@@ -77,8 +77,8 @@ TEST_F(PlaySceneEndTest, RankCheckFindsTheFriendPassedSinceBeforeTheGame)
         {"nobody below", false, 3'000, -1, 5'000, {{"a", 9'000}, {"b", 7'000}}, false, false},
         // me 8,000 (2), b 6,000 (3), c 5,000 (4), d 1,000 (5); before the game 4,000: b and c passed,
         // the first of them (rank 3) is the friend shown.
-        {"two passed", false, 4'000, -1, 8'000, {{"a", 9'000}, {"b", 6'000}, {"c", 5'000}, {"d", 1'000}}, false,
-         true, 4, 2, "b", 2, 3, 6'000},
+        {"two passed", false, 4'000, -1, 8'000, {{"a", 9'000}, {"b", 6'000}, {"c", 5'000}, {"d", 1'000}},
+         false, true, 4, 2, "b", 2, 3, 6'000},
         // me 5,000 (1), a 3,000 (2); before the game exactly 3,000: a tie with a, now passed.
         {"tie right below", true, 3'000, -1, 5'000, {{"a", 3'000}}, false, true, 1, 1, "a", 1, 2, 3'000},
         // Both modes: Blitz 2,000 before, Bomb 5,000, so 7,000 before the game, already ahead of a
@@ -93,7 +93,8 @@ TEST_F(PlaySceneEndTest, RankCheckFindsTheFriendPassedSinceBeforeTheGame)
     for (const RankCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetRanking(c);
-        CPlayScene* const scene = c.bomb ? static_cast<CPlayScene*>(new CPlayBombScene()) : new CPlayBlitzScene();
+        CPlayScene* const scene =
+            c.bomb ? static_cast<CPlayScene*>(new CPlayBombScene()) : new CPlayBlitzScene();
         scene->SetGameOverInfo(c.previousBest, false);
         scene->CheckRankUp();
         EXPECT_EQ(scene->m_bRankUp, c.rankUp);

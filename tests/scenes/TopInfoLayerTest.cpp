@@ -102,7 +102,8 @@ protected:
 
     CTopInfoCBLayer* Load()
     {
-        m_pBar = dynamic_cast<CTopInfoCBLayer*>(m_pScene->CreateNode(TopInfoLibrary(), "TopInfo.ccbi", 20, 3, false));
+        m_pBar = dynamic_cast<CTopInfoCBLayer*>(
+            m_pScene->CreateNode(TopInfoLibrary(), "TopInfo.ccbi", 20, 3, false));
         EXPECT_NE(m_pBar, nullptr);
         return m_pBar;
     }
@@ -112,7 +113,7 @@ protected:
     std::string Rate() const { return Text(m_pBar->m_pExpRateLabel); }
     float BarShare() const { return m_pBar->m_pExpBar->scaleX() / m_pBar->GetFullBarScale(); }
 
-    CViewScene* m_pScene = nullptr;      // kept by the director
+    CViewScene* m_pScene = nullptr;     // kept by the director
     CTopInfoCBLayer* m_pBar = nullptr;  // kept by the scene
 };
 
@@ -123,7 +124,8 @@ TEST_F(TopInfoLayerTest, LoadShowsTheRecordAndTheFirstFrameBuildsTheBar)
     EXPECT_EQ(Coins(), "12,345");
     EXPECT_EQ(Level(), "7");
     EXPECT_FALSE(m_pBar->IsExpBarBuilt());
-    for (const engine::Sprite* const sprite : {m_pBar->m_pExpBarBack, m_pBar->m_pExpBar, m_pBar->m_pExpMask}) {
+    for (const engine::Sprite* const sprite :
+         {m_pBar->m_pExpBarBack, m_pBar->m_pExpBar, m_pBar->m_pExpMask}) {
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->parent(), nullptr);
     }
@@ -155,9 +157,12 @@ TEST_F(TopInfoLayerTest, CoinCountsEndExactlyOnTheTargetHoweverTheFramesFall)
         const std::vector<float>* dts;
         const char* shown;
     } cases[] = {
-        {12'345, 2'400, &sixtieth, "14,745"}, {12'345, -345, &sixtieth, "12,000"},
-        {999'000, 1'000, &thirtieth, "1,000,000"}, {100, 7, &uneven, "107"},
-        {5'000, -4'999, &uneven, "1"},        {300, -300, &thirtieth, "0"},
+        {12'345, 2'400, &sixtieth, "14,745"},
+        {12'345, -345, &sixtieth, "12,000"},
+        {999'000, 1'000, &thirtieth, "1,000,000"},
+        {100, 7, &uneven, "107"},
+        {5'000, -4'999, &uneven, "1"},
+        {300, -300, &thirtieth, "0"},
         {100, -350, &sixtieth, "-250"},
     };
     ASSERT_NE(Load(), nullptr);
@@ -229,7 +234,9 @@ TEST_F(TopInfoLayerTest, ShownExperienceValuesDrawTheirShareOfTheBar)
         float share;
         const char* rate;
         const char* level;
-    } cases[] = {{1.0f, 1.0f, "0%", "8"}, {1.5f, 0.5f, "50%", "8"}, {0.25f, 0.25f, "25%", "7"},
+    } cases[] = {{1.0f, 1.0f, "0%", "8"},
+                 {1.5f, 0.5f, "50%", "8"},
+                 {0.25f, 0.25f, "25%", "7"},
                  {2.0f, 0.0f, "0%", "9"}};
     ASSERT_NE(Load(), nullptr);
     Step();

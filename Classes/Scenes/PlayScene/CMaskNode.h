@@ -47,7 +47,7 @@ private:
     // One drawing pass; `clear` first clears the target to the colour.
     void Draw(bool clear, float r, float g, float b, float a);
 
-    engine::Sprite* m_pMaskSprite = nullptr;   // retained
-    engine::Node* m_pObject = nullptr;         // retained
+    engine::Sprite* m_pMaskSprite = nullptr;    // retained
+    engine::Node* m_pObject = nullptr;          // retained
     engine::RenderTarget* m_pMasked = nullptr;  // retained, and a child
 };

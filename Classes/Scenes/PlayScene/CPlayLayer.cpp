@@ -99,7 +99,8 @@ engine::ControlHandler CPlayLayer::resolveControlHandler(engine::RefCounted* con
     return {};
 }
 
-bool CPlayLayer::bindMember(engine::RefCounted* const target, const std::string& name, engine::Node* const node)
+bool CPlayLayer::bindMember(engine::RefCounted* const target, const std::string& name,
+                            engine::Node* const node)
 {
     if (target != this) {
         return false;
@@ -268,9 +269,8 @@ void CPlayLayer::UpdateComboLabel(const int count)
     }
     if (const CPlayBoard* const board = GetPlayBoard()) {
         const engine::Point world = board->convertToWorldSpace(board->m_ptLastRemove);
-        m_pComboLabel->setPosition(m_pComboLabel->parent() != nullptr
-                                       ? m_pComboLabel->parent()->convertToNodeSpace(world)
-                                       : world);
+        m_pComboLabel->setPosition(
+            m_pComboLabel->parent() != nullptr ? m_pComboLabel->parent()->convertToNodeSpace(world) : world);
     }
     m_pComboLabel->setOpacity(255);
     m_pComboLabel->stopAllActions();

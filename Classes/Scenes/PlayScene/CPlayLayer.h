@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/scenefile/NodeLoader.h"
 #include "Engine/scene/Node.h"
+#include "Engine/scenefile/NodeLoader.h"
 #include "Framework/CGameLayer.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ public:
     // The mode's row of the mode table.
     struct stModeInfo
     {
-        float fBoardOriginY = 68.0f;         // handed to CreateBlocks
+        float fBoardOriginY = 68.0f;          // handed to CreateBlocks
         bool bPauseBoardDuringStart = false;  // the board stands still until GameStart()
         bool bPauseBoardAtEnd = false;        // GameOver() first pauses the board
         int nHintEnable = 1;                  // the board's hint fields at GameStart()
@@ -74,8 +74,9 @@ public:
         bool bClearHintOnTouch = false;  // every touch first disarms the board's hint, even without input
         int nEndSoundID = 8;             // played once the game-over timer passes the delay
         float fEndSoundDelay = 0.11f;
-        int nTutorialID = 12;                   // the mode's play tutorial
-        const char* szNoMovesTimeline = nullptr;  // the end of NoMoves(); none: no moves does not end the game
+        int nTutorialID = 12;  // the mode's play tutorial
+        // The end of NoMoves(); none: no moves does not end the game.
+        const char* szNoMovesTimeline = nullptr;
     };
 
     static constexpr const char* kTimelineStart = "GameStart";
@@ -161,7 +162,7 @@ public:
 
     const stModeInfo& GetModeInfo() const { return m_stMode; }
 
-    CPlayCBNode* m_pPlayCBNode = nullptr;             // retained
+    CPlayCBNode* m_pPlayCBNode = nullptr;              // retained
     engine::BitmapFontLabel* m_pScoreLabel = nullptr;  // retained
     engine::BitmapFontLabel* m_pComboLabel = nullptr;  // retained
     engine::ControlButton* m_pRemixCtrlBt = nullptr;   // retained; Blitz only

@@ -90,7 +90,10 @@ public:
 
 protected:
     // `playLayerFile` is a literal, not owned; `playMode` is 2 (Blitz) or 4 (Bomb).
-    CPlayScene(const char* playLayerFile, int playMode) : m_szPlayLayerFile(playLayerFile), m_nPlayMode(playMode) {}
+    CPlayScene(const char* playLayerFile, int playMode)
+        : m_szPlayLayerFile(playLayerFile), m_nPlayMode(playMode)
+    {
+    }
 
     // A fresh library (autoreleased) with the loaders the file of a layer tag needs, or none when the
     // layer's class does not exist yet.

@@ -107,9 +107,10 @@ protected:
 private:
     void PrepareMode(const PlayMode& mode, bool tutorialDone) const;
 
-    board_test::TestPlayer m_player{[this] { return Board(); },
-                        {[this](const engine::Point& p) { Began(p); }, [this](const engine::Point& p) { Moved(p); },
-                         [this](const engine::Point& p) { Ended(p); }}};
+    board_test::TestPlayer m_player{
+        [this] { return Board(); },
+        {[this](const engine::Point& p) { Began(p); }, [this](const engine::Point& p) { Moved(p); },
+         [this](const engine::Point& p) { Ended(p); }}};
 };
 
 }  // namespace screens_test

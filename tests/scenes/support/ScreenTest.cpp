@@ -32,7 +32,7 @@ struct EffectRow
     const char* file;
 };
 constexpr EffectRow kEffects[] = {
-    {1, "SE_Broken01"}, {2, "SE_Broken02"}, {3, "SE_Down"},  {4, "SE_BombLastBoom"}, {5, "SE_BombMultiple"},
+    {1, "SE_Broken01"}, {2, "SE_Broken02"}, {3, "SE_Down"},   {4, "SE_BombLastBoom"}, {5, "SE_BombMultiple"},
     {6, "SE_Go"},       {7, "SE_Ready"},    {8, "SE_TimeUp"}, {9, "SE_Fever"},        {10, "SE_GameOver"},
 };
 
@@ -58,9 +58,9 @@ void RegisterItems()
         int icon;
     };
     // The start-up's item rows: id, kind, price, icon sprite id.
-    constexpr Row kRows[] = {{3, 1, 30, 46},  {1, 1, 40, 44}, {2, 1, 50, 45},  {6, 2, 60, 49},
-                             {8, 1, 60, 51},  {9, 1, 60, 52}, {7, 2, 60, 50},  {10, 1, 70, 53},
-                             {5, 1, 80, 48},  {4, 1, 90, 47}, {11, 3, 0, 56}};
+    constexpr Row kRows[] = {{3, 1, 30, 46}, {1, 1, 40, 44}, {2, 1, 50, 45}, {6, 2, 60, 49},
+                             {8, 1, 60, 51}, {9, 1, 60, 52}, {7, 2, 60, 50}, {10, 1, 70, 53},
+                             {5, 1, 80, 48}, {4, 1, 90, 47}, {11, 3, 0, 56}};
     CItemDataManager* const items = CSingleton<CItemDataManager>::GetSingleton();
     for (const Row& row : kRows) {
         items->AddItemInfo({row.id, row.kind, row.price, row.icon});

@@ -115,7 +115,8 @@ void CPauseCBLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loa
     {
         engine::ControlButton* button;
         int textId;
-    } titles[] = {{m_pMenuCtrlBt, kMenuTextID}, {m_pContinueCtrlBt, kContinueTextID}, {m_pHelpCtrlBt, kHelpTextID}};
+    } titles[] = {
+        {m_pMenuCtrlBt, kMenuTextID}, {m_pContinueCtrlBt, kContinueTextID}, {m_pHelpCtrlBt, kHelpTextID}};
     for (const auto& title : titles) {
         if (title.button != nullptr) {
             title.button->setTitleForState(texts->GetText(title.textId), engine::ControlState::Normal);

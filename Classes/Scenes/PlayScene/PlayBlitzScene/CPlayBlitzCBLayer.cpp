@@ -4,14 +4,16 @@
 #include "Framework/GameLog.h"
 
 const CPlayLayer::stModeInfo CPlayBlitzCBLayer::kModeInfo = {
-    68.0f,    // board origin y
-    false,    // the board moves during the start animation
-    false,    // nor is it stopped at the end
-    1, true,  // hints on at the start
-    true,     // every touch first disarms the hint
-    8, 0.11f, // the end sound
-    12,       // the Blitz play tutorial
-    nullptr,  // no moves does not end a Blitz game
+    .fBoardOriginY = 68.0f,
+    .bPauseBoardDuringStart = false,  // the board moves during the start animation
+    .bPauseBoardAtEnd = false,
+    .nHintEnable = 1,  // hints from the start
+    .bHintPending = true,
+    .bClearHintOnTouch = true,  // every touch first disarms the hint
+    .nEndSoundID = 8,
+    .fEndSoundDelay = 0.11f,
+    .nTutorialID = 12,
+    .szNoMovesTimeline = nullptr,  // no moves does not end a Blitz game
 };
 
 void CPlayBlitzLayerAnimationDelegate::animationSequenceEnded(const std::string& sequenceName)
@@ -55,7 +57,8 @@ void CPlayBlitzCBLayer::onExitImpl()
     m_pAnimationDelegate.reset();
 }
 
-engine::Node* CPlayBlitzCBLayerLoader::createNode(engine::Node* /*parent*/, engine::SceneFileReader& /*reader*/)
+engine::Node* CPlayBlitzCBLayerLoader::createNode(engine::Node* /*parent*/,
+                                                  engine::SceneFileReader& /*reader*/)
 {
     return engine::createAutoreleased<CPlayBlitzCBLayer>();
 }

@@ -3,14 +3,16 @@
 #include "Board/CPlayBoard.h"
 
 const CPlayLayer::stModeInfo CPlayBombCBLayer::kModeInfo = {
-    62.0f,                               // board origin y
-    true,                                // the board stands still until the start animation has ended
-    true,                                // and again from the game's end
-    0, false,                            // no hints
-    false,                               // touches only go to the board
-    10, 0.14f,                           // the end sound
-    13,                                  // the Bomb play tutorial
-    CPlayBombCBLayer::kTimelineNoMoves,  // no moves ends the game
+    .fBoardOriginY = 62.0f,
+    .bPauseBoardDuringStart = true,  // the board stands still until the start animation has ended
+    .bPauseBoardAtEnd = true,        // and again from the game's end
+    .nHintEnable = 0,                // no hints
+    .bHintPending = false,
+    .bClearHintOnTouch = false,  // touches only go to the board
+    .nEndSoundID = 10,
+    .fEndSoundDelay = 0.14f,
+    .nTutorialID = 13,
+    .szNoMovesTimeline = CPlayBombCBLayer::kTimelineNoMoves,  // no moves ends the game
 };
 
 void CPlayBombLayerAnimationDelegate::animationSequenceEnded(const std::string& sequenceName)
@@ -52,7 +54,8 @@ void CPlayBombCBLayer::onExitImpl()
     m_pAnimationDelegate.reset();
 }
 
-engine::Node* CPlayBombCBLayerLoader::createNode(engine::Node* /*parent*/, engine::SceneFileReader& /*reader*/)
+engine::Node* CPlayBombCBLayerLoader::createNode(engine::Node* /*parent*/,
+                                                 engine::SceneFileReader& /*reader*/)
 {
     return engine::createAutoreleased<CPlayBombCBLayer>();
 }
