@@ -290,7 +290,7 @@ Usage: quorvix [options]
                        or YYYY-MM-DD[THH:MM[:SS]][Z] in the simulated zone
                        (default 2024-01-01T00:00:00Z)
   --utc-offset +HH:MM  the simulated time zone (default UTC)
-  --seed N             random seed handed to the game
+  --seed N             random seed handed to the game (default 1)
   --writable DIR       writable directory (default $XDG_DATA_HOME/quorvix or
                        ~/.local/share/quorvix); created when missing
   --resources DIR      resource root (default: the working directory)

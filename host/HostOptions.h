@@ -12,6 +12,9 @@ namespace host {
 // 2024-01-01 00:00:00 UTC: the simulated clock's start unless one is given.
 constexpr std::int64_t kDefaultClockStart = 1704067200;
 
+// The game's random seed unless --seed gives one: every session replays the same way.
+constexpr std::uint64_t kDefaultSeed = 1;
+
 // The host's command line, read.
 struct HostOptions
 {

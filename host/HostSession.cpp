@@ -63,9 +63,8 @@ void HostSession::setUpPlatform()
     });
     // Nothing reads the sound record here; it would only grow.
     engine::AudioEngine::shared().setRecording(false);
-    if (m_options.seed) {
-        engine::RandomSeedHook::provideSeed(*m_options.seed);
-    }
+    // Always a seed: without --seed the fixed default, so two sessions of one script agree.
+    engine::RandomSeedHook::provideSeed(m_options.seed.value_or(kDefaultSeed));
 }
 
 int HostSession::run()

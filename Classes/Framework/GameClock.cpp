@@ -2,19 +2,25 @@
 
 #include <utility>
 
+#include "Engine/platform/WallClock.h"
+
 namespace {
 
 stGameClock g_clock;
 stDateInfo g_dateInfo;
 
-std::tm LibraryLocalTime(const std::int64_t seconds)
+// The local date of a count of seconds in the wall clock's zone: the simulated zone's fixed offset, or
+// the machine's time zone on the real clock.
+std::tm WallClockLocalTime(const std::int64_t seconds)
 {
-    const auto moment = static_cast<std::time_t>(seconds);
+    const engine::WallClock& clock = engine::WallClock::shared();
     std::tm local{};
-    if (::localtime_r(&moment, &local) == nullptr) {
-        return std::tm{};
+    if (clock.isSimulated()) {
+        const auto shifted = static_cast<std::time_t>(seconds + clock.utcOffsetSeconds());
+        return ::gmtime_r(&shifted, &local) != nullptr ? local : std::tm{};
     }
-    return local;
+    const auto moment = static_cast<std::time_t>(seconds);
+    return ::localtime_r(&moment, &local) != nullptr ? local : std::tm{};
 }
 
 }  // namespace
@@ -24,13 +30,13 @@ std::int64_t GetIntervalSecond()
     if (g_clock.fnNowSeconds) {
         return g_clock.fnNowSeconds();
     }
-    return static_cast<std::int64_t>(std::time(nullptr));
+    return engine::WallClock::shared().secondsSince1970();
 }
 
 stDateInfo* GetDateInfo()
 {
     const std::int64_t now = GetIntervalSecond();
-    const std::tm local = g_clock.fnLocalTime ? g_clock.fnLocalTime(now) : LibraryLocalTime(now);
+    const std::tm local = g_clock.fnLocalTime ? g_clock.fnLocalTime(now) : WallClockLocalTime(now);
     g_dateInfo.nYear = local.tm_year + 1900;
     g_dateInfo.nMonth = local.tm_mon + 1;
     g_dateInfo.nDay = local.tm_mday;

@@ -22,8 +22,9 @@ std::int64_t GetIntervalSecond();
 // The current local date and time, in one static record that every call overwrites: read it at once.
 stDateInfo* GetDateInfo();
 
-// Where both functions above take the time from. Either member left empty means the C library's (time,
-// and localtime_r for the date). Tests set it; the engine's wall clock can take it over later.
+// Where both functions above take the time from. Either member left empty means the engine's wall clock
+// (real on a phone, simulated in the host and in tests), so the game and the engine always agree on the
+// time. Tests set it to pin the time without a wall clock.
 struct stGameClock
 {
     std::function<std::int64_t()> fnNowSeconds;        // whole seconds since 1970 UTC

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "Engine/platform/RandomSeedHook.h"
 #include "Framework/GameClock.h"
 
 namespace UTIL {
@@ -114,7 +116,21 @@ engine::Color3 GetColor(const eColor color)
 
 void ResetRand()
 {
+    if (const std::optional<std::uint64_t> seed = engine::RandomSeedHook::providedSeed()) {
+        SeedRand(*seed);
+        return;
+    }
     ::srand48(static_cast<long>(GetIntervalSecond()));
+}
+
+void SeedRand(const std::uint64_t seed)
+{
+    // The generator keeps 48 bits: fold the top 16 in, so seeds that differ only there differ too.
+    const std::uint64_t folded = seed ^ (seed >> 48);
+    unsigned short state[3] = {static_cast<unsigned short>(folded & 0xFFFF),
+                               static_cast<unsigned short>((folded >> 16) & 0xFFFF),
+                               static_cast<unsigned short>((folded >> 32) & 0xFFFF)};
+    ::seed48(state);
 }
 
 int GetRand1000()

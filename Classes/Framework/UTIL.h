@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,12 @@ enum eColor : int
 engine::Color3 GetColor(eColor color);
 
 // Random numbers from the C library's 48-bit generator, one sequence for the whole process.
-// Seeds it with the current calendar time (GetIntervalSecond); the start-up calls it once.
+// Seeds it with the seed the platform provided through engine::RandomSeedHook (the host's --seed, so a
+// session replays exactly), else with the current calendar time (GetIntervalSecond), as on a phone. The
+// start-up calls it once.
 void ResetRand();
+// Seeds the generator with a fixed seed: equal seeds give equal sequences.
+void SeedRand(std::uint64_t seed);
 int GetRand1000();  // the next value modulo 1000: 0 to 999
 int GetRand100();   // the next value modulo 100: 0 to 99
 // The next value as the generator gives it, 0 to 2^31 - 1, for callers that scale it themselves.

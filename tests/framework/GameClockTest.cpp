@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Engine/platform/WallClock.h"
 #include "Framework/GameClock.h"
 
 namespace {
@@ -10,7 +11,11 @@ namespace {
 class Clock : public ::testing::Test
 {
 protected:
-    void TearDown() override { SetGameClock({}); }
+    void TearDown() override
+    {
+        SetGameClock({});
+        engine::WallClock::shared().useRealTime();
+    }
 
     static void SetNow(const std::int64_t seconds)
     {
@@ -28,7 +33,32 @@ TEST_F(Clock, IntervalSecondComesFromTheSeamAndPasses2038)
     EXPECT_EQ(GetIntervalSecond(), 4102444800);
 }
 
-TEST_F(Clock, DefaultIsTheLibraryTime)
+// Without a seam the game reads the engine's wall clock: the simulated one when it is on, in its zone.
+TEST_F(Clock, DefaultIsTheEnginesWallClockInItsZone)
+{
+    // 2030-01-01 23:59:50 at +09:00 is 14:59:50 UTC: 1893456000 + 53990.
+    engine::WallClock::shared().useSimulatedTime(1893509990, 9 * 3600);
+    EXPECT_EQ(GetIntervalSecond(), 1893509990);
+    const stDateInfo before = *GetDateInfo();
+    EXPECT_EQ(before.nYear, 2030);
+    EXPECT_EQ(before.nMonth, 1);
+    EXPECT_EQ(before.nDay, 1);
+    EXPECT_EQ(before.nHour, 23);
+    EXPECT_EQ(before.nMin, 59);
+    EXPECT_EQ(before.nSec, 50);
+
+    engine::WallClock::shared().advance(10.0);
+    EXPECT_EQ(GetIntervalSecond(), 1893510000);
+    const stDateInfo after = *GetDateInfo();
+    EXPECT_EQ(after.nYear, 2030);
+    EXPECT_EQ(after.nMonth, 1);
+    EXPECT_EQ(after.nDay, 2);
+    EXPECT_EQ(after.nHour, 0);
+    EXPECT_EQ(after.nMin, 0);
+    EXPECT_EQ(after.nSec, 0);
+}
+
+TEST_F(Clock, DefaultOnTheRealWallClockIsTheLibraryTime)
 {
     const std::int64_t before = std::time(nullptr);
     const std::int64_t now = GetIntervalSecond();
