@@ -1,5 +1,7 @@
 #include "Framework/CGameBinaryFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "Framework/CGameFile.h"
@@ -12,7 +14,7 @@ CGameBinaryFile::CGameBinaryFile(const std::string& name, const bool read, const
         return;
     }
     if (read) {
-        m_pFile = std::fopen(path->c_str(), "rb");
+        m_eRead = ReadStorageFileBytes(*path, m_vecBytes);
         return;
     }
     m_pWriter = std::make_unique<CSaveFileWriter>(*path);
@@ -23,9 +25,6 @@ CGameBinaryFile::CGameBinaryFile(const std::string& name, const bool read, const
 
 CGameBinaryFile::~CGameBinaryFile()
 {
-    if (m_pFile != nullptr) {
-        std::fclose(m_pFile);
-    }
     if (m_pWriter) {
         m_pWriter->Commit();
     }
@@ -33,10 +32,18 @@ CGameBinaryFile::~CGameBinaryFile()
 
 bool CGameBinaryFile::Read(void* const buffer, const unsigned int size, const unsigned int count)
 {
-    if (m_pFile == nullptr) {
+    if (m_eRead != eStorageRead::eREAD || size == 0) {
         return false;
     }
-    return std::fread(buffer, size, count, m_pFile) >= 1;
+    // Whole items only, as fread gives them; the bytes of a partial last item are copied too.
+    const std::size_t left = m_vecBytes.size() - m_nReadAt;
+    const std::size_t wanted = static_cast<std::size_t>(size) * count;
+    const std::size_t copied = std::min(left, wanted);
+    if (copied > 0) {
+        std::memcpy(buffer, m_vecBytes.data() + m_nReadAt, copied);
+    }
+    m_nReadAt += copied;
+    return copied >= size;
 }
 
 void CGameBinaryFile::Write(const void* const buffer, const unsigned int size, const unsigned int count)

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "Framework/CGameFile.h"
 
 class CSaveFileWriter;
 
@@ -24,11 +27,16 @@ public:
     // Reads up to count items of size bytes; true when at least one whole item arrived. With no file open
     // for reading it reads nothing and leaves the buffer as it was.
     bool Read(void* buffer, unsigned int size, unsigned int count);
+    // Read mode: how reading the file went (absent, unreadable or read).
+    eStorageRead GetReadResult() const { return m_eRead; }
     // Appends count items of size bytes. Reports nothing: a failed write makes the whole save fail at
     // destruction, keeping the old file. With no file open for writing it does nothing.
     void Write(const void* buffer, unsigned int size, unsigned int count);
 
 private:
-    std::FILE* m_pFile = nullptr;                // owned; the stream of a read, null when not open
+    // A read takes the whole (small) file at construction and hands it out field by field.
+    eStorageRead m_eRead = eStorageRead::eABSENT;
+    std::vector<unsigned char> m_vecBytes;
+    std::size_t m_nReadAt = 0;
     std::unique_ptr<CSaveFileWriter> m_pWriter;  // owned; the pending save of a write, else null
 };

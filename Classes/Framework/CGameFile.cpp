@@ -1,5 +1,10 @@
 #include "Framework/CGameFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -32,7 +37,46 @@ bool IsRefusedWritableName(const std::string& name)
            name.find_first_of(kSeparatorsAndZero) != std::string::npos;
 }
 
+StorageReadFailure g_readFailure = nullptr;
+
 }  // namespace
+
+eStorageRead ReadStorageFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    if (g_readFailure != nullptr && g_readFailure(path)) {
+        return eStorageRead::eUNREADABLE;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? eStorageRead::eABSENT : eStorageRead::eUNREADABLE;
+    }
+    struct stat info = {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    unsigned char chunk[4096];
+    while (ok) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        return eStorageRead::eUNREADABLE;
+    }
+    return eStorageRead::eREAD;
+}
+
+void SetStorageReadFailureForTest(const StorageReadFailure fails)
+{
+    g_readFailure = fails;
+}
 
 int JsonNumberToInt(const cJSON* const number)
 {
@@ -106,16 +150,17 @@ CGameFile::CGameFile(const std::string& name, const int mode, const bool inWrita
         return;
     }
 
-    std::optional<std::vector<unsigned char>> bytes = engine::FileUtils::shared().readWholeFile(*path);
-    if (!bytes || bytes->empty()) {
+    std::vector<unsigned char> bytes;
+    m_eRead = ReadStorageFileBytes(*path, bytes);
+    if (m_eRead != eStorageRead::eREAD || bytes.empty()) {
         return;
     }
-    m_nSize = bytes->size() > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(bytes->size());
+    m_nSize = bytes.size() > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(bytes.size());
     if (mode == kScrambledRead) {
-        Scramble(bytes->data(), bytes->size());
+        Scramble(bytes.data(), bytes.size());
     }
     // The parse is bounded by the length: it never reads past the bytes read.
-    cJSON* const tree = cJSON_ParseWithLength(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    cJSON* const tree = cJSON_ParseWithLength(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (tree == nullptr) {
         return;
     }

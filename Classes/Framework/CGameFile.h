@@ -30,6 +30,25 @@ std::int64_t JsonNumberToInt64(const cJSON* number);
 // outside that folder. Content names such as "Text/Text_kr" are not checked.
 std::optional<std::string> GetStorageFilePath(const std::string& name, bool inWritablePath);
 
+// How a read of a storage file went. Absent: there is no such file (nor the folder it would be in).
+// Unreadable: anything else that failed (a folder in its place, no permission, an I/O error); such a
+// file may hold a player's data, so a caller must never take it for a missing one and write over it.
+enum class eStorageRead
+{
+    eREAD,
+    eABSENT,
+    eUNREADABLE,
+};
+
+// Reads the whole file at `path` into `bytes` (emptied first). Every storage reader goes through it.
+eStorageRead ReadStorageFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
+
+// Test-only fault injection, beside CSaveFileWriter::SetWriteFunctionForTest: every read of a path for
+// which `fails` answers true is unreadable (tests run as root, which ignores the mode bits). Null ends
+// it. Production code never calls it.
+using StorageReadFailure = bool (*)(const std::string& path);
+void SetStorageReadFailureForTest(StorageReadFailure fails);
+
 // One JSON storage file, used as a local object of one operation: construction reads the whole document
 // (read modes) or starts an empty one (write modes); destruction writes it (write modes). While it lives,
 // every keyed object and array of the document is reached by its key alone, at any depth; the first of a
@@ -61,6 +80,8 @@ public:
     // Read modes: at least one byte was read (the text may still not parse). Write modes: the file could
     // be opened for writing. Other modes: false.
     bool IsEnalbe() const;
+    // Read modes: the file exists but could not be read (see eStorageRead).
+    bool IsUnreadable() const { return m_eRead == eStorageRead::eUNREADABLE; }
 
     // Lookups. Returned nodes are borrowed and live as long as this object.
     cJSON* GetJsonObj(const char* name) const;
@@ -102,6 +123,7 @@ private:
 
     std::unique_ptr<CSaveFileWriter> m_pWriter;  // owned; the pending save of a write mode, else null
     int m_nMode = 0;
+    eStorageRead m_eRead = eStorageRead::eABSENT;  // read modes: how the read went
     unsigned int m_nSize = 0;                                // bytes read (read modes)
     std::map<std::string, cJSON*, std::less<>> m_mapObject;  // nodes borrowed from m_pTree
     std::map<std::string, std::unique_ptr<stJsonArray>, std::less<>> m_mapArray;

@@ -1,10 +1,13 @@
 #include "Framework/CGameScene.h"
 
+#include <vector>
+
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Engine/scenefile/SceneFileReader.h"
 #include "Framework/CGameLayer.h"
 #include "Framework/CLoadingCBLayer.h"
 #include "Framework/CTutorialCBLayer.h"
+#include "Framework/GameLog.h"
 
 namespace {
 
@@ -97,16 +100,34 @@ void CGameScene::SetLayerEnable(const int tag, const bool enable) const
 
 void CGameScene::ServerRecvData(const CServerMessage* const message, const CServerParser* const parser)
 {
+    // Handlers change the child list (a layer leaves, the popup layer comes, a screen opens); the walk
+    // goes over the layers there were when the reply came, each retained until the walk ends.
+    std::vector<CGameLayer*> layers;
+    layers.reserve(childCount());
     for (std::size_t i = 0; i < childCount(); ++i) {
         auto* const layer = dynamic_cast<CGameLayer*>(childAt(i));
-        if (layer == nullptr || !layer->m_bEnable) {
-            continue;
+        if (layer != nullptr && layer->m_bEnable) {
+            layer->retain();
+            layers.push_back(layer);
         }
-        // A handler may take its own layer out of the scene; it stays alive until the call returns.
-        layer->retain();
-        layer->ServerRecvData(message, parser);
+    }
+    for (CGameLayer* const layer : layers) {
+        if (layer->parent() == this && layer->m_bEnable) {
+            layer->ServerRecvData(message, parser);
+        }
+    }
+    for (CGameLayer* const layer : layers) {
         layer->release();
     }
+}
+
+void CGameScene::RefuseLayer(CGameLayer* const layer, const std::string& fileName, const char* const className)
+{
+    if (layer == nullptr) {
+        return;
+    }
+    GameLog("ccb/%s: its root is a %s, not a %s; not shown", fileName.c_str(), layer->kindName(), className);
+    layer->removeFromParent(true);
 }
 
 void CGameScene::ShowLoading(const int noticeTextId)
@@ -114,9 +135,9 @@ void CGameScene::ShowLoading(const int noticeTextId)
     if (m_pLoadingLayer != nullptr) {
         return;
     }
-    m_pLoadingLayer =
-        dynamic_cast<CLoadingCBLayer*>(CreateNode(LibraryWith("CLoadingCBLayer", new CLoadingCBLayerLoader()),
-                                                  "Loading.ccbi", kLoadingZOrder, eLAYER_TAG_LOADING, false));
+    m_pLoadingLayer = CreateNodeOfClass<CLoadingCBLayer>(
+        LibraryWith("CLoadingCBLayer", new CLoadingCBLayerLoader()), "Loading.ccbi", kLoadingZOrder,
+        eLAYER_TAG_LOADING, false, "CLoadingCBLayer");
     if (m_pLoadingLayer != nullptr) {
         m_pLoadingLayer->SetNotice(noticeTextId);
     }
@@ -137,9 +158,9 @@ void CGameScene::ShowTutorial(const int tutorialId)
     if (m_pTutorialLayer != nullptr) {
         return;
     }
-    m_pTutorialLayer = dynamic_cast<CTutorialCBLayer*>(
-        CreateNode(LibraryWith("CTutorialCBLayer", new CTutorialCBLayerLoader()), "Tutorial.ccbi",
-                   kTutorialZOrder, eLAYER_TAG_TUTORIAL, false));
+    m_pTutorialLayer = CreateNodeOfClass<CTutorialCBLayer>(
+        LibraryWith("CTutorialCBLayer", new CTutorialCBLayerLoader()), "Tutorial.ccbi", kTutorialZOrder,
+        eLAYER_TAG_TUTORIAL, false, "CTutorialCBLayer");
     if (m_pTutorialLayer != nullptr) {
         m_pTutorialLayer->ShowTutorial(tutorialId);
     }

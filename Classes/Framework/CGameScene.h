@@ -58,6 +58,20 @@ public:
     // the file yields no layer (then nothing is added).
     virtual CGameLayer* CreateNode(engine::NodeLoaderLibrary* library, const std::string& fileName,
                                    int zOrder, int tag, bool keepAnimationManager);
+    // CreateNode for a layer that must be of class T (an overlay, the popup layer): a root of another
+    // CGameLayer class is taken out again with a log line and none is given, since such a layer would be
+    // added again at every show and no hide would ever remove it.
+    template <class T>
+    T* CreateNodeOfClass(engine::NodeLoaderLibrary* const library, const std::string& fileName, const int zOrder,
+                         const int tag, const bool keepAnimationManager, const char* const className)
+    {
+        CGameLayer* const layer = CreateNode(library, fileName, zOrder, tag, keepAnimationManager);
+        if (auto* const wanted = dynamic_cast<T*>(layer)) {
+            return wanted;
+        }
+        RefuseLayer(layer, fileName, className);
+        return nullptr;
+    }
     virtual void SetGamePause(bool /*pause*/) {}
     virtual void PlayGame() {}
 
@@ -71,9 +85,13 @@ public:
     void ViewLayerRefresh();
     // The child layer with that tag, or none.
     CGameLayer* GetLayer(int tag) const;
-    // Hands the reply to every enabled child layer in child order. The child count is read again before
-    // every step, since a handler may add the popup layer or take a layer out meanwhile.
+    // Hands the reply to the enabled child layers in child order: to a snapshot of them taken when the
+    // reply arrives, each kept alive for the walk and reached only if, at its turn, it is still a child of
+    // this scene and still enabled. So a handler that takes itself or another layer out never makes a
+    // later layer miss the reply, and a layer added or enabled during the walk does not get it.
     void ServerRecvData(const CServerMessage* message, const CServerParser* parser);
+    // Takes out (with clean-up) a layer CreateNodeOfClass refused; none does nothing.
+    void RefuseLayer(CGameLayer* layer, const std::string& fileName, const char* className);
 
     // The overlays, built from "Loading.ccbi" (tag 102, z-order 200) and "Tutorial.ccbi" (tag 101, z-order
     // 300) by a show and removed by the matching hide, without clean-up: actions running on the overlay are

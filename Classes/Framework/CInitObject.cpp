@@ -1,8 +1,13 @@
 #include "Framework/CInitObject.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "Engine/platform/Application.h"
 #include "Engine/platform/FileUtils.h"
 #include "Framework/CConfigManager.h"
+#include "Framework/CSaveFileWriter.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSoundManager.h"
 #include "Framework/CSpriteManager.h"
@@ -39,6 +44,26 @@ constexpr stItemRow kItemRows[] = {
     {8, 1, 60, 51, 4}, {9, 1, 60, 52, 4}, {7, 2, 60, 50, 2}, {10, 1, 70, 53, 4},
     {5, 1, 80, 48, 2}, {4, 1, 90, 47, 2}, {11, 3, 0, 56, 0},
 };
+
+// A kill in the middle of a save leaves the writer's temporary beside the file; the file itself is whole.
+// Only the temporaries of the game's own files go, whatever else shares the folder.
+void RemoveLeftoverSaveTemporaries()
+{
+    std::error_code failed;
+    const std::filesystem::path folder(engine::FileUtils::shared().writablePath());
+    for (std::filesystem::directory_iterator entry(folder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        const std::string name = entry->path().filename().string();
+        const std::string target = CSaveFileWriter::TargetOfTemporaryName(name);
+        std::error_code notRegular;
+        if (target.empty() || !CUserDataManager::IsGameSaveFileName(target) ||
+            !entry->is_regular_file(notRegular)) {
+            continue;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(entry->path(), ignored);
+    }
+}
 
 bool DeviceLanguageIsKorean()
 {
@@ -79,6 +104,7 @@ CInitObject::CInitObject()
     }
 
     // The save name must be known before the record stored under it is read.
+    RemoveLeftoverSaveTemporaries();
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     user->LoadUserFile();
     user->LoadUserData();

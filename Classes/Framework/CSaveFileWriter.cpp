@@ -95,6 +95,23 @@ bool CSaveFileWriter::Commit()
     return true;
 }
 
+std::string CSaveFileWriter::TargetOfTemporaryName(const std::string& fileName)
+{
+    // mkostemp replaces the six X of the pattern with letters and digits.
+    constexpr std::size_t kUniqueChars = 6;
+    if (fileName.size() < 1 + 1 + 1 + kUniqueChars || fileName.front() != '.' ||
+        fileName[fileName.size() - kUniqueChars - 1] != '.') {
+        return {};
+    }
+    for (std::size_t at = fileName.size() - kUniqueChars; at < fileName.size(); ++at) {
+        const char c = fileName[at];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return {};
+        }
+    }
+    return fileName.substr(1, fileName.size() - kUniqueChars - 2);
+}
+
 void CSaveFileWriter::SetWriteFunctionForTest(const WriteFunction function)
 {
     g_writeFunction = function != nullptr ? function : &WriteThroughStdio;

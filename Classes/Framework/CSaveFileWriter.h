@@ -33,6 +33,11 @@ public:
     // holds exactly what was written. Runs once; later calls return false.
     bool Commit();
 
+    // The name of the file whose temporary `fileName` is: a name of the form "." + target + "." + six
+    // letters or digits, as the writer makes them; empty for any other name. A kill during a save leaves
+    // such a temporary behind.
+    static std::string TargetOfTemporaryName(const std::string& fileName);
+
     // Test-only fault injection: every writer uses this in place of std::fwrite. Null restores
     // std::fwrite. Production code never calls it.
     static void SetWriteFunctionForTest(WriteFunction function);

@@ -99,6 +99,7 @@ void CNewsManager::SetNewsVersion(const int serverVersion)
     RemoveFile(WritablePathOf(partName));
 
     m_bDownloading = true;
+    m_fDownloadSeconds = 0.0f;
     const std::string address = GetNewsImageHost() + hostPicture;
     if (!GameSaveImgFromURL(address.c_str(), partName.c_str())) {
         // No Java side to answer: waiting would block every later download of this run.
@@ -174,9 +175,18 @@ void CNewsManager::Reset()
     m_bShowMenu = false;
 }
 
-void CNewsManager::Update(const float /*dt*/)
+void CNewsManager::Update(const float dt)
 {
     m_imgSaveResults.drain([this](const bool ok) { CompleteImgSave(ok); });
+    if (!m_bDownloading) {
+        return;
+    }
+    m_fDownloadSeconds += dt;
+    if (m_fDownloadSeconds >= DOWNLOAD_TIMEOUT_SECONDS) {
+        // A later answer finds no download running and is ignored; the next request drops its file.
+        GameLog("news download unanswered after %.0f s: taken as failed", DOWNLOAD_TIMEOUT_SECONDS);
+        m_bDownloading = false;
+    }
 }
 
 std::string CNewsManager::GetDownloadFileName(const int version) const

@@ -38,6 +38,9 @@ private:
 class CNewsManager
 {
 public:
+    // A download with no answer after this much stepped game time counts as failed, so a Java side that
+    // never reports back cannot block the news for the rest of the run.
+    static constexpr float DOWNLOAD_TIMEOUT_SECONDS = 60.0f;
     // The version of the built-in pictures: no news downloaded yet.
     static constexpr int DEFAULT_NEWS_VERSION = 100;
     static constexpr const char* NEWS_FILE_NAME = "news.n";
@@ -76,7 +79,8 @@ public:
     // The social log-out: back to the built-in picture, no news, no download. Nothing is written.
     void Reset();
 
-    // The pump's work: acts on each result handed over since the last frame.
+    // The pump's work: acts on each result handed over since the last frame, then counts the frame's dt
+    // against the running download's time-out (time in the background steps no frames and does not count).
     void Update(float dt);
 
     // "qvx_news" + language + "_" + (version modulo 2) + ".png": successive versions alternate between two
@@ -92,6 +96,7 @@ public:
     std::string m_strFileName;                   // the picture name built last
     std::string m_strLanguage = "KR";            // "KR" or "EN", chosen when the server reports
     bool m_bDownloading = false;                 // a download was asked for and not answered yet
+    float m_fDownloadSeconds = 0.0f;             // stepped time since the running download was asked for
     bool m_bNewNews = false;                     // a newer picture arrived and was not opened since
     bool m_bShowMenu = false;                    // the menu opens the news by itself, once
 

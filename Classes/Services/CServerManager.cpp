@@ -138,6 +138,12 @@ void CServerManager::SendActionMessage(CServerMessage* const message)
                 continue;
             }
             const bool known = info->strDBID != kNoServerId;
+            const std::string& id = kind == eMESSAGE_FRIEND_DBID_AUTO ? info->strFBID : info->strDBID;
+            if ((kind == eMESSAGE_FRIEND_DBID_AUTO) != known && id.find('&') != std::string::npos) {
+                // It cannot go on the wire; sending it would fail the whole chunk at every log-in.
+                GameLog("friend %s left out of the server query: its id holds '&'", id.c_str());
+                continue;
+            }
             if (kind == eMESSAGE_FRIEND_DBID_AUTO && !known) {
                 ids.push_back(info->strFBID);
             } else if (kind != eMESSAGE_FRIEND_DBID_AUTO && known) {
@@ -214,6 +220,16 @@ void CServerManager::RecvData(const std::string& text)
         return;
     }
     m_pParser->ParsingData(text);
+    // A success that is no answer of its command (an empty page, a proxy's text) is not data. A friend
+    // chunk without ids was never sent: its empty reply is the answer.
+    const auto* const chunk = dynamic_cast<const CFriend_Message*>(m_pSendMessage.get());
+    const bool sent = chunk == nullptr || !chunk->m_vecID.empty();
+    if (sent && !m_pParser->AnswersKind(m_pSendMessage->m_nType)) {
+        const char* const command = CServerMessage::GetCommand(m_pSendMessage->m_nType);
+        GameLog("server reply to \"%s\" holds none of its answer's keys: taken as an error reply",
+                command != nullptr ? command : "?");
+        m_pParser->TreatAsErrorReply();
+    }
     ProcessingRecvData(m_pSendMessage.get(), m_pParser.get());
     if (CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene) {
         scene->ServerRecvData(m_pSendMessage.get(), m_pParser.get());

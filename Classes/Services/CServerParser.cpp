@@ -1,6 +1,7 @@
 #include "Services/CServerParser.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string_view>
 
@@ -13,6 +14,27 @@ namespace {
 constexpr const char* NONE_TEXT = "None";
 constexpr int LEVEL_LOW = 1;
 constexpr int LEVEL_HIGH = CUserDataManager::MAX_LEVEL;
+
+// The keys a success reply of a kind must hold at least one of to count as its answer. Kinds not listed
+// (the best-score and level posts, the gift commands) answer with "error" or nothing at all.
+struct stRequiredReplyKeys
+{
+    int nKind;
+    std::array<int, 9> arrKey;  // key ids; the unused places are -1
+};
+
+constexpr stRequiredReplyKeys kRequiredReplyKeys[] = {
+    {eMESSAGE_LOGIN,
+     {eSERVER_KEY_ID, eSERVER_KEY_LEFT_TT, eSERVER_KEY_END_T, eSERVER_KEY_PRE_BS, eSERVER_KEY_GFC,
+      eSERVER_KEY_BS, eSERVER_KEY_BB, eSERVER_KEY_NVERK, eSERVER_KEY_NVERE}},
+    {eMESSAGE_FRIEND_DBID, {eSERVER_KEY_FR, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {eMESSAGE_FRIEND_ITEM_BEST_SCORE, {eSERVER_KEY_FR, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {eMESSAGE_FRIEND_PRE_ITEM_BEST_SCORE, {eSERVER_KEY_FR, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {eMESSAGE_FRIEND_BOMB_BEST_SCORE, {eSERVER_KEY_FR, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {eMESSAGE_FRIEND_PRE_BOMB_BEST_SCORE, {eSERVER_KEY_FR, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {eMESSAGE_CHECK_TOUR,
+     {eSERVER_KEY_PRE_BS, eSERVER_KEY_LEFT_TT, eSERVER_KEY_END_T, -1, -1, -1, -1, -1, -1}},
+};
 
 }  // namespace
 
@@ -154,6 +176,7 @@ void CServerParser::ParsingData(const std::string& reply)
     m_mapData.clear();
     m_bErrorReply = false;
     m_strErrorCode.clear();
+    m_strReply = reply;
 
     const std::string& errorName = CServerManager::ERROR;
     if (reply.find(errorName) != std::string::npos) {
@@ -184,6 +207,30 @@ void CServerParser::ParsingData(const std::string& reply)
         }
         start = amp + 1;
     }
+}
+
+bool CServerParser::AnswersKind(const int kind) const
+{
+    if (m_bErrorReply) {
+        return true;
+    }
+    for (const stRequiredReplyKeys& row : kRequiredReplyKeys) {
+        if (row.nKind != kind) {
+            continue;
+        }
+        return std::any_of(row.arrKey.begin(), row.arrKey.end(),
+                           [this](const int key) { return key >= 0 && FindValue(key) != nullptr; });
+    }
+    return true;
+}
+
+void CServerParser::TreatAsErrorReply()
+{
+    // Kept as an error reply of one pair, as if the text held "error".
+    m_mapData.clear();
+    m_bErrorReply = true;
+    m_strErrorCode = m_strReply;
+    m_mapData.emplace(m_strReply, m_strErrorCode);
 }
 
 const std::string* CServerParser::FindValue(const int key) const

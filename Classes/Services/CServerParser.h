@@ -86,6 +86,13 @@ public:
     // The key's value cut at every ",": each item before a comma, "None" items skipped, whatever follows
     // the last comma dropped. Empty when the key is absent.
     std::vector<std::string> GetDataList(int key) const;
+    // Whether the last reply, taken as a success, answers a message of `kind`: the log-in reply, the
+    // friend queries and the tournament check must hold at least one key of their answer (see the table
+    // beside the key table); the other kinds answer with "error" or nothing, so any reply does.
+    bool AnswersKind(int kind) const;
+    // Makes the last reply an error reply: a success that answers nothing is not taken as data. Its text
+    // stays readable as the error code (key 0).
+    void TreatAsErrorReply();
     // Every pair of the last reply as it was stored, by key text (for logs and checks).
     const std::map<std::string, std::string>& GetReplyPairs() const { return m_mapData; }
     // How many comma-terminated items the key's value holds, "None" items included. With GetDataList it
@@ -115,4 +122,5 @@ private:
     bool m_bErrorReply = false;
     std::string m_strErrorCode;           // the value of the one pair of an error reply
     std::map<int, std::string> m_mapKey;  // key id -> wire name
+    std::string m_strReply;               // the text of the last reply
 };

@@ -3,12 +3,14 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "Framework/CGameBinaryFile.h"
 #include "Framework/CGameFile.h"
 #include "Framework/CSingleton.h"
+#include "Framework/GameLog.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/UserDataFileFields.h"
 
@@ -29,12 +31,49 @@ constexpr unsigned int kLongestEmptyRecordBytes = 10;
 constexpr int kAnalyticsCategoryGuestToLogin = 11;
 constexpr int kAnalyticsActionChoose = 1;
 
-// Whether a file of the writable folder holds more than kLongestEmptyRecordBytes raw bytes.
-bool RawFileIsLongerThanEmpty(const std::string& name)
+// What a record file of the writable folder holds, as the take-over needs to know it.
+enum class eRecordState
+{
+    eABSENT_OR_EMPTY,  // no file, or at most kLongestEmptyRecordBytes bytes
+    eUNREADABLE,       // it exists but cannot be read: it may hold an account
+    eHOLDS_DATA,
+};
+
+eRecordState StateOfRecord(const std::string& name)
 {
     CGameBinaryFile file(name, true, true);
+    if (file.GetReadResult() == eStorageRead::eUNREADABLE) {
+        return eRecordState::eUNREADABLE;
+    }
     unsigned char bytes[kLongestEmptyRecordBytes + 1] = {};
-    return file.Read(bytes, sizeof(bytes), 1);
+    return file.Read(bytes, sizeof(bytes), 1) ? eRecordState::eHOLDS_DATA : eRecordState::eABSENT_OR_EMPTY;
+}
+
+bool RawFileIsLongerThanEmpty(const std::string& name)
+{
+    return StateOfRecord(name) == eRecordState::eHOLDS_DATA;
+}
+
+// Whether a safe id has the form GetSaveNameOfSocialId gives a mapped id: '-' and 16 lower-case hex digits
+// at the end.
+bool HasFormOfMappedName(const std::string& id)
+{
+    constexpr std::size_t kHashDigits = 16;
+    if (id.size() < kHashDigits + 1 || id[id.size() - kHashDigits - 1] != '-') {
+        return false;
+    }
+    return std::all_of(id.end() - kHashDigits, id.end(),
+                       [](const char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Moves `value` into [low, high] and logs the change.
+void ClampLoaded(int& value, const int low, const int high, const char* const what)
+{
+    const int clamped = std::clamp(value, low, high);
+    if (clamped != value) {
+        GameLog("player record: %s %d out of range, taken as %d", what, value, clamped);
+        value = clamped;
+    }
 }
 
 // A storage file rewritten with no content.
@@ -106,8 +145,9 @@ CUserDataManager::~CUserDataManager() = default;
 
 std::string CUserDataManager::GetSaveNameOfSocialId(const std::string& socialId)
 {
-    // "Guest" is a safe name, but a social player under it would load and overwrite the guest's files.
-    if (IsSafeSaveName(socialId) && socialId != GUEST_NAME) {
+    // "Guest" is a safe name, but a social player under it would load and overwrite the guest's files; a
+    // safe id that looks like a mapped name would share the files of the id mapped to it.
+    if (IsSafeSaveName(socialId) && socialId != GUEST_NAME && !HasFormOfMappedName(socialId)) {
         return socialId;
     }
     // The readable part keeps the id recognisable in the folder; the hash of the whole id keeps two ids
@@ -125,6 +165,26 @@ std::string CUserDataManager::GetSaveNameOfSocialId(const std::string& socialId)
     char hash[17] = {};
     std::snprintf(hash, sizeof(hash), "%016llx", static_cast<unsigned long long>(HashOfBytes(socialId)));
     return readable + "-" + hash;
+}
+
+bool CUserDataManager::IsGameSaveFileName(const std::string& fileName)
+{
+    // The friends' files and the tutorial file are written under the save name, empty or not.
+    constexpr std::array<const char*, 3> kFixedNames = {kUserFileName, "set", "news.n"};
+    constexpr std::array<const char*, 5> kSaveNameSuffixes = {kRecordSuffix, kStarSuffix, ".f", ".if",
+                                                              ".trl"};
+    for (const char* const fixed : kFixedNames) {
+        if (fileName == fixed) {
+            return true;
+        }
+    }
+    for (const std::string suffix : kSaveNameSuffixes) {
+        if (fileName.size() >= suffix.size() && fileName.ends_with(suffix) &&
+            IsSafeSaveName(fileName.substr(0, fileName.size() - suffix.size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CUserDataManager::SetSaveNameFromSocialId(const std::string& socialId)
@@ -166,8 +226,19 @@ void CUserDataManager::LoadUserData()
     }
     // A social player without a record of his own takes over what was played as guest on this phone. A
     // record of his own always wins, so a take-over can never overwrite an account.
+    const eRecordState own = StateOfRecord(m_strSaveName + kRecordSuffix);
+    if (own == eRecordState::eUNREADABLE) {
+        // Nothing may be written over it: it is neither taken over nor saved this run.
+        GameLog("player record %s%s exists but cannot be read: playing on the values in memory, not saving it",
+                m_strSaveName.c_str(), kRecordSuffix);
+        m_strUnreadableRecord = m_strSaveName;
+        if (m_strPlayItem.empty()) {
+            m_strPlayItem = "none";
+        }
+        return;
+    }
     bool takeOver = false;
-    if (m_strSaveName != GUEST_NAME && !RawFileIsLongerThanEmpty(m_strSaveName + kRecordSuffix) &&
+    if (m_strSaveName != GUEST_NAME && own == eRecordState::eABSENT_OR_EMPTY &&
         RawFileIsLongerThanEmpty(GUEST_NAME + kRecordSuffix)) {
         takeOver = true;
         CSingleton<CAnalyticsManager>::GetSingleton()->TrackEvent(kAnalyticsCategoryGuestToLogin,
@@ -227,7 +298,17 @@ void CUserDataManager::ReadRecordFile(const std::string& name)
         UserDataFileFields::ReadArrayInt(file.GetJsonArrayObj("Items", index, false),
                                          m_mapItemCount[index + 1]);
     }
+    ClampLoadedValues();
     RebuildLevelFromExp();
+}
+
+void CUserDataManager::ClampLoadedValues()
+{
+    ClampLoaded(m_nCoin, 0, MAX_COIN, "coins");
+    ClampLoaded(m_nExp, 0, INT_MAX, "experience");
+    for (auto& [id, count] : m_mapItemCount) {
+        ClampLoaded(count, 0, INT_MAX, "item count");
+    }
 }
 
 bool CUserDataManager::ReadStarFile(const std::string& name)
@@ -237,12 +318,21 @@ bool CUserDataManager::ReadStarFile(const std::string& name)
         return false;
     }
     UserDataFileFields::ReadInt(file.GetJsonObj("root"), "StarCount", m_nStarCount);
+    ClampLoaded(m_nStarCount, 0, INT_MAX, "star count");
     return true;
 }
 
 void CUserDataManager::SaveUserData()
 {
     if (m_strSaveName.empty()) {
+        return;
+    }
+    if (!m_strUnreadableRecord.empty() && m_strSaveName == m_strUnreadableRecord) {
+        if (!m_bRefusedSaveLogged) {
+            m_bRefusedSaveLogged = true;
+            GameLog("player record %s%s not saved: it could not be read at start", m_strSaveName.c_str(),
+                    kRecordSuffix);
+        }
         return;
     }
     CGameFile file(m_strSaveName + kRecordSuffix, kScrambledWrite, true);

@@ -78,11 +78,17 @@ public:
     // ---- Save name -------------------------------------------------------------------------------------
 
     // The save name of a social id. A safe name (letters, digits, '_', '-', '.', not starting with '.',
-    // at most MAX_SAVE_NAME_BYTES) comes back unchanged; any other id, and the id "Guest", which must not
-    // share the guest's files, becomes a safe name of at most MAX_SAVE_NAME_BYTES that is never "Guest":
-    // its safe characters, a '-' and a hash of the whole id, the same on every run and build. The empty id
-    // stays empty (nobody logged in).
+    // at most MAX_SAVE_NAME_BYTES) comes back unchanged, with two exceptions that are mapped like any
+    // other id: the id "Guest", which must not share the guest's files, and a safe id of the form of a
+    // mapped name (ending in '-' and 16 lower-case hex digits), which could otherwise take the files of the
+    // id that maps to it ("a_b-e620c3190468cf61" those of "a/b"). A mapped name has at most
+    // MAX_SAVE_NAME_BYTES and is never "Guest": the id's safe characters, a '-' and a hash of the whole
+    // id, the same on every run and build. The empty id stays empty (nobody logged in). Numeric ids keep
+    // their names, and a save name already stored in the user file is used as it stands.
     static std::string GetSaveNameOfSocialId(const std::string& socialId);
+    // Whether a file of the writable folder is one the game saves: "user", "set", "news.n", or a save
+    // name (possibly empty) followed by ".u2", "i", ".f", ".if" or ".trl".
+    static bool IsGameSaveFileName(const std::string& fileName);
     // Sets the save name from a social id through GetSaveNameOfSocialId. The log-in reply calls it
     // before SaveUserFile and LoadUserData.
     void SetSaveNameFromSocialId(const std::string& socialId);
@@ -96,7 +102,9 @@ public:
     // Writes the user file, also with an empty save name (then the name field is all zero bytes).
     void SaveUserFile();
     // Loads the record and the star file of the save name, taking over the guest's data when a social
-    // player has no record of his own (see the definition).
+    // player has no record of his own (see the definition). A record that exists but cannot be read is
+    // never taken for a missing one: no take-over, the values in memory stay, and SaveUserData refuses to
+    // write that record for the rest of the run, so a passing fault never costs the account.
     void LoadUserData();
     void SaveUserData();
     // Empties the star file; the caller clears m_nStarCount itself.
@@ -238,6 +246,11 @@ public:
     bool m_bFacebookLoginReward = false;
 
 private:
+    std::string m_strUnreadableRecord;  // the save name whose record could not be read this run; not saved
+    bool m_bRefusedSaveLogged = false;  // the first refused save of that record was logged
+
+    // Clamps what a record file may hold to the record's ranges, logging each value it moves.
+    void ClampLoadedValues();
     void ReadRecordFile(const std::string& name);
     bool ReadStarFile(const std::string& name);  // true when the file held data
     void RebuildLevelFromExp();

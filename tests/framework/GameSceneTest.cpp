@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Engine/runtime/Director.h"
+#include "Framework/CSceneManager.h"
+#include "Framework/CSingleton.h"
 #include "SceneTestSupport.h"
 
 namespace {
@@ -203,34 +205,101 @@ TEST_F(GameSceneTest, RepliesReachEnabledLayersOnlyInChildOrder)
     EXPECT_EQ(EventLog(), (Events{"a:ServerRecvData", "c:ServerRecvData"}));
 }
 
-// The walk goes by index and reads the child count before every step: a layer added meanwhile is reached,
-// and a layer that takes itself out survives its own call (the walk's next index then skips one).
+// The walk goes over the enabled layers there were when the reply came, each one reached only if it is
+// still a child and still enabled at its turn: a layer that takes itself out makes no later layer miss
+// the reply, a layer taken out or disabled before its turn does not get it, and one added or enabled
+// during the walk does not get it either.
 TEST_F(GameSceneTest, ReplyWalkSurvivesChangesOfTheChildList)
 {
     WriteRecordingLayerFile("Recording.ccbi");
     CRecordingScene* const scene = RunScene();
     CRecordingLayer* const a = CreateLayer(scene, "a", 0, 1, false);
-    CreateLayer(scene, "b", 1, 2, false);
-    CreateLayer(scene, "c", 2, 3, false);
-    a->m_onReply = [this, scene](CRecordingLayer* self) {
+    CRecordingLayer* const b = CreateLayer(scene, "b", 1, 2, false);
+    CRecordingLayer* const c = CreateLayer(scene, "c", 2, 3, false);
+    CRecordingLayer* const d = CreateLayer(scene, "d", 3, 4, false);
+    CRecordingLayer* const e = CreateLayer(scene, "e", 4, 5, false);
+    CreateLayer(scene, "f", 5, 6, false);
+    e->SetEnable(false);
+    a->m_onReply = [this, scene, e](CRecordingLayer* self) {
         CRecordingLayer* const added = CreateLayer(scene, "added", 50, 9, false);
         ASSERT_NE(added, nullptr);
+        e->SetEnable(true);
         scene->removeChild(self);
         LogEvent(self->m_strName, "still alive");
+    };
+    b->m_onReply = [scene, c, d](CRecordingLayer*) {
+        scene->removeChild(c);
+        d->SetEnable(false);
     };
     EventLog().clear();
 
     scene->ServerRecvData(nullptr, nullptr);
     EXPECT_EQ(EventLog(), (Events{"a:ServerRecvData", "layer:nodeLoaded no-parent no-manager",
-                                  "layer:onEnterImpl", "a:onExitImpl manager=none", "a:still alive",
-                                  "c:ServerRecvData", "added:ServerRecvData"}));
+                                  "layer:onEnterImpl", "e:SetEnableImpl true", "a:onExitImpl manager=none",
+                                  "a:still alive", "b:ServerRecvData", "c:onExitImpl manager=none",
+                                  "d:SetEnableImpl false", "f:ServerRecvData"}));
 }
 
+// Only the scene's own child layers hear a reply: none reaches a layer taken out before it came, nor a
+// layer held inside another node.
 TEST_F(GameSceneTest, ReplyToASceneWithoutChildrenDoesNothing)
 {
-    CRecordingScene scene;
-    scene.ServerRecvData(nullptr, nullptr);
+    WriteRecordingLayerFile("Recording.ccbi");
+    CRecordingScene* const scene = RunScene();
+    CRecordingLayer* const gone = CreateLayer(scene, "gone", 0, 1, false);
+    gone->retain();
+    scene->removeChild(gone);
+    CRecordingLayer* const inner = CreateLayer(scene, "inner", 0, 2, false);
+    inner->retain();
+    scene->removeChild(inner);
+    engine::Node* const holder = engine::Node::create();
+    holder->addChild(inner);
+    inner->release();
+    EventLog().clear();
+
+    scene->ServerRecvData(nullptr, nullptr);
+    EXPECT_EQ(scene->childCount(), 0u);
     EXPECT_TRUE(EventLog().empty());
+
+    scene->addChild(holder);
+    scene->ServerRecvData(nullptr, nullptr);
+    EXPECT_EQ(scene->childCount(), 1u);
+    EXPECT_EQ(EventLog(), (Events{"inner:onEnterImpl"})) << "the grandchild entered, but heard nothing";
+    gone->release();
+}
+
+// A scene whose files all hold a layer of the recording class, as a file of the wrong layer class would.
+class CForeignRootScene : public CRecordingScene
+{
+public:
+    CGameLayer* CreateNode(engine::NodeLoaderLibrary* /*library*/, const std::string& /*fileName*/,
+                           const int zOrder, const int tag, const bool keep) override
+    {
+        return CGameScene::CreateNode(RecordingLibrary(), "Recording.ccbi", zOrder, tag, keep);
+    }
+};
+
+// A root of another layer class than the overlay or popup asks for is refused and taken out again, so no
+// show leaves a copy that no hide removes.
+TEST_F(GameSceneTest, AnOverlayFileOfAnotherLayerClassIsRefused)
+{
+    WriteRecordingLayerFile("Recording.ccbi");
+    auto* const scene = new CForeignRootScene();
+    engine::Director::shared().runWithScene(scene);
+    scene->release();
+    CSceneManager* const manager = CSingleton<CSceneManager>::GetSingleton();
+    manager->m_pCurScene = scene;
+
+    for (int show = 0; show < 2; ++show) {
+        scene->ShowLoading(5);
+        scene->ShowTutorial(10);
+        manager->ShowPopup(CSceneManager::ePOPUP_TYPE_OK, "notice", nullptr);
+    }
+    EXPECT_EQ(scene->childCount(), 0u);
+    scene->HideLoading();
+    scene->HideTutorial();
+    EXPECT_EQ(scene->childCount(), 0u);
+    manager->m_pCurScene = nullptr;
 }
 
 TEST_F(GameSceneTest, OverlaysThatCannotBeBuiltLeaveTheSceneAsItWas)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/GameLog.h"
 #include "Services/CUserDataManager.h"
 #include "UserDataFiles.h"
 
@@ -248,14 +249,14 @@ TEST_F(UserData, NumbersAreClampedAndMembersOfTheWrongTypeOrMissingKeepTheirValu
     user.m_nExp = 600;
     user.AddItem(2, 8);
     user.LoadUserData();
-    EXPECT_EQ(user.m_nCoin, INT_MAX);
+    EXPECT_EQ(user.m_nCoin, CUserDataManager::MAX_COIN) << "never above 1,000,000";
     EXPECT_EQ(user.m_nExp, 600);
     EXPECT_EQ(user.m_MyInfo.nLevel, 2);
     EXPECT_EQ(user.m_nCheckBestCount, INT_MIN);
     EXPECT_EQ(user.m_strPlayItem, "none");
     EXPECT_EQ(user.GetItemCount(1), 2);
     EXPECT_EQ(user.GetItemCount(2), 8);
-    EXPECT_EQ(user.GetItemCount(3), -2);
+    EXPECT_EQ(user.GetItemCount(3), 0) << "a count is never below 0";
     EXPECT_EQ(user.m_MyInfo.nItemBestScore, -1);
 }
 
@@ -571,4 +572,150 @@ TEST_F(UserData, SaveNameFromASocialIdNamesTheUserFileAndEverySaveFile)
     EXPECT_TRUE(Exists("a_b-e63f991904833892.u2"));
     EXPECT_TRUE(Exists("a_b-e63f991904833892.f"));
     EXPECT_TRUE(Exists("a_b-e63f991904833892.if"));
+}
+
+// Every value a record or star file can hold is moved into the record's ranges at load.
+TEST_F(UserData, LoadedValuesOutsideTheirRangesAreClamped)
+{
+    const struct
+    {
+        const char* record;
+        const char* stars;
+        int coins;
+        int exp;
+        int itemOne;
+        int stars_;
+    } cases[] = {
+        {R"({"Coin":1e300,"Exp":-1e300,"Items":[-1e300]})", R"({"StarCount":-5})", 1000000, 0, 0, 0},
+        {R"({"Coin":-7,"Exp":-1,"Items":[-3]})", R"({"StarCount":-1e300})", 0, 0, 0, 0},
+        {R"({"Coin":1000001,"Exp":2147483647,"Items":[1e300]})", R"({"StarCount":1e300})", 1000000, INT_MAX,
+         INT_MAX, INT_MAX},
+        {R"({"Coin":1000000,"Exp":0,"Items":[0]})", R"({"StarCount":0})", 1000000, 0, 0, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.record);
+        PutScrambled("p.u2", row.record);
+        PutScrambled("pi", row.stars);
+        CUserDataManager user;
+        user.m_strSaveName = "p";
+        user.LoadUserData();
+        EXPECT_EQ(user.m_nCoin, row.coins);
+        EXPECT_EQ(user.m_nExp, row.exp);
+        EXPECT_EQ(user.GetItemCount(1), row.itemOne);
+        EXPECT_EQ(user.m_nStarCount, row.stars_);
+    }
+}
+
+namespace {
+
+std::vector<std::string>& RecordLog()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The injected fault: reads of the player's own record fail as an I/O error would.
+bool OwnRecordFails(const std::string& path)
+{
+    return path.ends_with("/555.u2");
+}
+
+}  // namespace
+
+// A record that exists but cannot be read is never taken for a missing one: no take-over of the guest,
+// nothing written over it, the game plays on in memory; the first refused save logs one line.
+TEST_F(UserData, AnUnreadableOwnRecordIsNeitherTakenOverNorOverwritten)
+{
+    for (const bool asDirectory : {true, false}) {
+        SCOPED_TRACE(asDirectory ? "a folder in place of the record" : "an injected read failure");
+        std::filesystem::remove_all(SavePath("555.u2"));
+        PutScrambled(kGuestRecord, kGuestRecordJson);
+        if (asDirectory) {
+            std::filesystem::create_directory(SavePath("555.u2"));
+        } else {
+            PutScrambled("555.u2", R"({"Coin":12345,"Exp":900})");
+            SetStorageReadFailureForTest(&OwnRecordFails);
+        }
+        RecordLog().clear();
+        SetGameLogSink([](const char*, const char* message) { RecordLog().emplace_back(message); });
+
+        CUserDataManager user;
+        user.m_strSaveName = "555";
+        user.LoadUserData();
+        EXPECT_EQ(user.m_nCoin, CUserDataManager::START_COIN) << "no take-over of the guest's 4321";
+        EXPECT_EQ(user.m_strPlayItem, "none");
+        user.m_nCoin = 999;
+        user.SaveUserData();
+        user.SaveUserData();
+        SetStorageReadFailureForTest(nullptr);
+        SetGameLogSink(nullptr);
+
+        const Json guest = ReadScrambled(kGuestRecord);
+        ASSERT_NE(guest, nullptr) << "the guest's record stays whole";
+        EXPECT_EQ(Number(guest.get(), "Coin"), 4321);
+        if (asDirectory) {
+            EXPECT_TRUE(std::filesystem::is_directory(SavePath("555.u2")));
+        } else {
+            const Json own = ReadScrambled("555.u2");
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(Number(own.get(), "Coin"), 12345) << "the account was written over";
+        }
+        const auto refused = std::count_if(RecordLog().begin(), RecordLog().end(), [](const std::string& line) {
+            return line.find("not saved") != std::string::npos;
+        });
+        EXPECT_EQ(refused, 1);
+    }
+}
+
+// The records of other names are saved as ever while one could not be read.
+TEST_F(UserData, AnUnreadableRecordBlocksOnlyItsOwnSaves)
+{
+    std::filesystem::create_directory(SavePath("555.u2"));
+    CUserDataManager user;
+    user.m_strSaveName = "555";
+    user.LoadUserData();
+    user.m_strSaveName = "777";
+    user.m_nCoin = 42;
+    user.SaveUserData();
+    const Json other = ReadScrambled("777.u2");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Number(other.get(), "Coin"), 42);
+}
+
+// A safe id that has the form of a mapped name is mapped too, so it cannot take the files of the id that
+// maps to it; other safe ids keep their names.
+TEST_F(UserData, SafeIdsOfTheFormOfAMappedNameAreMappedToo)
+{
+    EXPECT_EQ(CUserDataManager::GetSaveNameOfSocialId("a/b"), "a_b-e620c3190468cf61");
+    const struct
+    {
+        std::string id;
+        bool keeps;
+    } cases[] = {
+        {"a_b-e620c3190468cf61", false},     // the name of "a/b"
+        {"Guest-e18c9f83ecd43653", false},   // the name of the social id "Guest"
+        {"100004567891234", true},           // numeric
+        {"a_b-c.d", true},
+        {"x-0123456789abcde", true},         // 15 hex digits
+        {"x-0123456789abcdef0", true},       // 17 hex digits
+        {"x-0123456789ABCDEF", true},        // upper-case hex
+        {"x-0123456789abcdef", false},       // exactly the form
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.id);
+        const std::string name = CUserDataManager::GetSaveNameOfSocialId(row.id);
+        if (row.keeps) {
+            EXPECT_EQ(name, row.id);
+        } else {
+            EXPECT_NE(name, row.id);
+            EXPECT_TRUE(IsSafeName(name));
+            EXPECT_NE(name, CUserDataManager::GetSaveNameOfSocialId("a/b"));
+            EXPECT_NE(name, CUserDataManager::GetSaveNameOfSocialId("Guest"));
+        }
+    }
+    // The guest's own save name and a stored save name are used as they stand.
+    WriteBytes(SavePath("user"), UserFileBytes("a_b-e620c3190468cf61", 1));
+    CUserDataManager user;
+    user.LoadUserFile();
+    EXPECT_EQ(user.m_strSaveName, "a_b-e620c3190468cf61");
 }

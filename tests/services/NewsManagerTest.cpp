@@ -492,3 +492,30 @@ TEST_F(NewsManager, DownloadReplacesACachedPictureOfTheSameName)
 }
 
 }  // namespace
+
+// A Java side that takes the call and never answers no longer blocks the news: after 60 s of stepped
+// frames the download has failed, a later answer is ignored, and the next report asks again.
+TEST_F(NewsManager, ADownloadUnansweredForSixtySecondsOfFramesFails)
+{
+    CNewsManager news;
+    news.SetNewsVersion(101);
+    for (int frame = 0; frame < 59 * 60; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(news.m_bDownloading) << "59 s: still waiting";
+    for (int frame = 0; frame < 2 * 60; ++frame) {
+        Frame();
+    }
+    EXPECT_FALSE(news.m_bDownloading) << "61 s: taken as failed";
+
+    JavaStoresDownload("qvx_newsKR.part", "late");
+    news.PostImgSaveResult(true);
+    Frame();
+    EXPECT_EQ(news.m_nLocalVersion, 100) << "the late answer is ignored";
+
+    java_calls::Bridge().clearRecord();
+    news.SetNewsVersion(101);
+    EXPECT_TRUE(news.m_bDownloading);
+    EXPECT_EQ(java_calls::Calls(), (std::vector<std::string>{kSaveImgKR}));
+    EXPECT_FALSE(Exists("qvx_newsKR.part")) << "the late answer's file is dropped before the new request";
+}

@@ -53,13 +53,17 @@ protected:
         return commands;
     }
 
-    // Steps frames until the layer has seen `count` replies; at most `limit` frames.
-    void FramesUntilSeen(const std::size_t count, const int limit = 600)
+    // Steps frames until the layer has seen `count` replies; at most `limit` frames. Checked at the call
+    // site (ASSERT_TRUE), so a test stops there before it reads a reply that never came.
+    [[nodiscard]] ::testing::AssertionResult FramesUntilSeen(const std::size_t count, const int limit = 600)
     {
         for (int i = 0; i < limit && m_pLayer->m_vecSeen.size() < count; ++i) {
             Frames(1);
         }
-        ASSERT_GE(m_pLayer->m_vecSeen.size(), count);
+        if (m_pLayer->m_vecSeen.size() >= count) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << m_pLayer->m_vecSeen.size() << " replies seen of " << count;
     }
 
     engine::ScriptedHttpClient m_http;
@@ -104,7 +108,7 @@ TEST_F(ServerQueue, OneRequestIsInFlightUntilItsReplyHasBeenDelivered)
     EXPECT_EQ(m_http.received()[0].body, "id=700");
     EXPECT_TRUE(m_pLayer->m_vecSeen.empty());
 
-    FramesUntilSeen(3);
+    ASSERT_TRUE(FramesUntilSeen(3));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"check_tournament", "post_lv", "post_bestscore"}));
     ASSERT_EQ(m_pLayer->m_vecSeen.size(), 3u);
     EXPECT_EQ(m_pLayer->m_vecSeen[0].mapPairs.at("left_tt"), "50");
@@ -141,7 +145,7 @@ TEST_P(ServerQueueChunks, SplitsTheIdsIntoChunksOfFiftyAheadOfTheWaitingMessages
     Server()->SendMessage(new CServerMessage(eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO));
     Server()->SendMessage(new CServerMessage(eMESSAGE_CHECK_TOUR));
 
-    FramesUntilSeen(c.chunkSizes.size() + 1);
+    ASSERT_TRUE(FramesUntilSeen(c.chunkSizes.size() + 1));
 
     const std::vector<stSeenReply>& seen = m_pLayer->m_vecSeen;
     ASSERT_EQ(seen.size(), c.chunkSizes.size() + 1);
@@ -189,7 +193,7 @@ TEST_F(ServerQueue, ChunkIdsFollowTheByteOrderOfTheSocialIds)
     Server()->SendMessage(new CServerMessage(eMESSAGE_FRIEND_DBID_AUTO));
     Server()->SendMessage(new CServerMessage(eMESSAGE_FRIEND_BOMB_BEST_SCORE_AUTO));
 
-    FramesUntilSeen(2);
+    ASSERT_TRUE(FramesUntilSeen(2));
 
     ASSERT_EQ(m_http.received().size(), 2u);
     EXPECT_EQ(m_http.received()[0].body, "fr=f10&fr=f2");
@@ -259,7 +263,7 @@ TEST_P(ServerQueueFailures, AreDeliveredAsTheErrorReplyAndTheQueueGoesOn)
     Server()->SendMessage(new CLogin_Message("700", 0));
     Server()->SendMessage(new CServerMessage(eMESSAGE_CHECK_TOUR));
 
-    FramesUntilSeen(2);
+    ASSERT_TRUE(FramesUntilSeen(2));
 
     const stSeenReply& login = m_pLayer->m_vecSeen[0];
     EXPECT_EQ(login.nType, eMESSAGE_LOGIN);
@@ -284,7 +288,7 @@ TEST_F(ServerQueue, TheTimeOutEndsTheRequestAfterTheClientsTimeOut)
 
     Frames(12);  // 0.2 s of the 0.25 s
     EXPECT_TRUE(m_pLayer->m_vecSeen.empty());
-    FramesUntilSeen(1, 10);
+    ASSERT_TRUE(FramesUntilSeen(1, 10));
     EXPECT_EQ(m_pLayer->m_vecSeen[0].error.value_or(""), "error");
 }
 
@@ -305,7 +309,7 @@ TEST_F(ServerQueue, OwnValuesAreReadWhenTheRequestIsBuiltNotWhenQueued)
     own.nItemWeekBestScore = 300;
     own.nBombWeekBestScore = -1;
     own.nLevel = 12;
-    FramesUntilSeen(4);
+    ASSERT_TRUE(FramesUntilSeen(4));
 
     ASSERT_EQ(m_http.received().size(), 4u);
     EXPECT_EQ(m_http.received()[0].body, "id=700&first=0&ver=202");
@@ -346,7 +350,7 @@ TEST_F(ServerQueue, AValueHoldingAnAmpersandIsAnsweredWithErrorInTheFrameItIsTak
     EXPECT_TRUE(m_http.received().empty());
     EXPECT_TRUE(LogHolds("a&id=1")) << "the refused value is logged";
 
-    FramesUntilSeen(2);
+    ASSERT_TRUE(FramesUntilSeen(2));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"check_tournament"}));
 }
 
@@ -359,7 +363,7 @@ TEST_F(ServerQueue, AMessageOfAnUnknownKindIsDroppedWithoutAReply)
     Frames(1);
     EXPECT_EQ(CCountedMessage::s_nAlive, 0);
     EXPECT_EQ(Server()->GetMessageInFlight(), nullptr);
-    FramesUntilSeen(1);
+    ASSERT_TRUE(FramesUntilSeen(1));
 
     EXPECT_EQ(Commands(), (std::vector<std::string>{"check_tournament"}));
     EXPECT_EQ(m_pLayer->m_vecSeen.size(), 1u);
@@ -378,7 +382,7 @@ TEST_F(ServerQueue, OnlyEnabledLayersHearTheReplyAfterTheHandler)
     disabled->SetEnable(false);
     Server()->SendMessage(new CLogin_Message("700", 0));
 
-    FramesUntilSeen(1);
+    ASSERT_TRUE(FramesUntilSeen(1));
 
     EXPECT_EQ(giftCountSeen, 5) << "the handler stores the reply before the screens see it";
     EXPECT_TRUE(disabled->m_vecSeen.empty());
@@ -399,3 +403,91 @@ TEST_F(ServerQueue, AnAnswerArrivingAfterItsManagerIsGoneIsDropped)
 }
 
 }  // namespace
+
+namespace {
+
+struct AnswerCase
+{
+    const char* name;
+    int kind;
+    const char* command;
+    const char* body;
+    bool errorReply;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ServerQueueAnswers : public ServerQueue, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+}  // namespace
+
+// A success reply that holds no key of its command's answer is an error reply for the handlers and the
+// screens, with one log line naming the command; the commands answered by nothing but "error" take any
+// reply as before.
+TEST_P(ServerQueueAnswers, ASuccessWithoutAKeyOfItsAnswerIsAnErrorReply)
+{
+    const AnswerCase& c = GetParam();
+    AddPlayFriends({1}, true);
+    User()->GetPlayFriendInfoAtFBID("f1")->nItemWeekBestScore = 5;
+    m_http.script(c.command, {.body = c.body});
+    CaptureLog();
+    if (c.kind == eMESSAGE_LOGIN) {
+        Server()->SendMessage(new CLogin_Message("700", 0));
+    } else {
+        Server()->SendMessage(new CServerMessage(c.kind));
+    }
+
+    ASSERT_TRUE(FramesUntilSeen(1));
+    EXPECT_EQ(m_pLayer->m_vecSeen[0].error.has_value(), c.errorReply);
+    const std::string logged = std::string("\"") + c.command + "\" holds none";
+    EXPECT_EQ(LogHolds(logged), c.errorReply);
+    if (c.kind == eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO) {
+        EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("f1")->nItemWeekBestScore, c.errorReply ? 5 : 9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ServerQueueAnswers,
+    ::testing::Values(AnswerCase{"LogInEmpty", eMESSAGE_LOGIN, "login_user", "", true},
+                      AnswerCase{"LogInForeignKey", eMESSAGE_LOGIN, "login_user", "hello=1", true},
+                      AnswerCase{"LogInOnlyNone", eMESSAGE_LOGIN, "login_user", "id=None", true},
+                      AnswerCase{"LogInGiftCount", eMESSAGE_LOGIN, "login_user", "gfc=0", false},
+                      AnswerCase{"LogInNewsVersion", eMESSAGE_LOGIN, "login_user", "nverE=3", false},
+                      AnswerCase{"TourEmpty", eMESSAGE_CHECK_TOUR, "check_tournament", "", true},
+                      AnswerCase{"TourIdOnly", eMESSAGE_CHECK_TOUR, "check_tournament", "id=5", true},
+                      AnswerCase{"TourEnded", eMESSAGE_CHECK_TOUR, "check_tournament", "end_t=0", false},
+                      AnswerCase{"FriendsEmpty", eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO, "get_fr_bestscore", "",
+                                 true},
+                      AnswerCase{"FriendsLevelsOnly", eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO, "get_fr_bestscore",
+                                 "lv=1,", true},
+                      AnswerCase{"FriendsScores", eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO, "get_fr_bestscore",
+                                 "fr=9,&lv=1,", false},
+                      AnswerCase{"BestScoreEmpty", eMESSAGE_ITEM_BEST_SCORE, "post_bestscore", "", false},
+                      AnswerCase{"LevelEmpty", eMESSAGE_POST_LEVEL, "post_lv", "", false}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// A friend whose social id cannot go on the wire is left out of its chunk with a log line; the rest of
+// the chunk goes out, and its last chunk still cleans the friends up and saves them.
+TEST_F(ServerQueue, AFriendWhoseIdHoldsAnAmpersandIsLeftOutOfItsChunk)
+{
+    AddPlayFriends({1, 2}, false);
+    AddPlayFriends({3}, false, "f&");
+    m_http.script("get_fr_dbid", {.body = "fr=11,12,"});
+    CaptureLog();
+    Server()->SendMessage(new CServerMessage(eMESSAGE_FRIEND_DBID_AUTO));
+
+    ASSERT_TRUE(FramesUntilSeen(1));
+    ASSERT_EQ(m_http.received().size(), 1u);
+    EXPECT_EQ(m_http.received()[0].body, "fr=f1&fr=f2");
+    EXPECT_EQ(m_pLayer->m_vecSeen[0].vecID, (std::vector<std::string>{"f1", "f2"}));
+    EXPECT_FALSE(m_pLayer->m_vecSeen[0].error.has_value());
+    EXPECT_TRUE(LogHolds("f&3"));
+    ASSERT_NE(User()->GetPlayFriendInfoAtFBID("f1"), nullptr);
+    EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("f1")->strDBID, "11");
+    EXPECT_TRUE(Exists("fb_me.f")) << "the last chunk's clean-up and save ran";
+}

@@ -466,3 +466,14 @@ TEST_F(FriendPreviousWeek, AMismatchEntersNothingAndTheEmptyLastChunkStillRanks)
 }
 
 }  // namespace
+
+// An empty item is no server id: that friend stays without one ("0") and the others get theirs.
+TEST_F(FriendServerIds, AnEmptyItemGivesThatFriendNoServerId)
+{
+    CFriend_Message chunk(eMESSAGE_FRIEND_DBID, {"fA", "fB", "fC"}, CServerMessage::STATE_NORMAL);
+    Apply(m_handler, chunk, "fr=,12,,");
+
+    EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("fA")->strDBID, "0");
+    EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("fB")->strDBID, "12");
+    EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("fC")->strDBID, "0");
+}
