@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "SceneTestSupport.h"
+#include "Services/CAnalytics.h"
 #include "Services/CAnalyticsManager.h"
 
 namespace {
@@ -179,15 +181,29 @@ TEST_F(ApplicationTest, BackgroundAndForegroundReachTheSceneBeforeTheSound)
     scene->release();
 }
 
+// A tracker that tells when it is deleted and what it was asked after.
+class CProbeAnalytics : public CAnalytics
+{
+public:
+    ~CProbeAnalytics() override { LogEvent("analytics", "deleted"); }
+    void TrackView(const char* const screenName) override { LogEvent("analytics", screenName); }
+};
+
+// The application's end deletes the analytics tracker, so nothing is tracked afterwards.
 TEST_F(ApplicationTest, EndingTheApplicationEndsTheAnalytics)
 {
+    CAnalyticsManager* const analytics = CSingleton<CAnalyticsManager>::GetSingleton();
+    analytics->Start(std::make_unique<CProbeAnalytics>());
     {
         const CGameApplication application;
-        EXPECT_EQ(CSingleton<CAnalyticsManager>::m_pInstance, nullptr);
+        analytics->TrackView(CAnalyticsManager::eANALYTICS_VIEW_MENU);
+        EXPECT_EQ(EventLog().size(), 1u) << "the tracker works while the application runs";
     }
-    // Created on the way out when nothing had made it before.
-    EXPECT_NE(CSingleton<CAnalyticsManager>::m_pInstance, nullptr);
     EXPECT_EQ(engine::Application::shared(), nullptr);
+    ASSERT_EQ(EventLog().size(), 2u);
+    EXPECT_EQ(EventLog()[1], "analytics:deleted");
+    analytics->TrackView(CAnalyticsManager::eANALYTICS_VIEW_MENU);
+    EXPECT_EQ(EventLog().size(), 2u) << "nothing reaches a tracker after the end";
 }
 
 }  // namespace
