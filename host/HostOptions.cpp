@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace host {
 
@@ -23,18 +25,18 @@ bool parseInteger(const std::string& text, long long& value)
 
 bool parseUnsigned(const std::string& text, std::uint64_t& value)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](const char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     errno = 0;
     char* end = nullptr;
-    value = std::strtoull(text.c_str(), &end, 0);
+    value = std::strtoull(text.c_str(), &end, 10);
     return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool parseSeconds(const std::string& text, double& value)
 {
-    if (text.empty()) {
+    if (!isDecimalNumber(text)) {
         return false;
     }
     char* end = nullptr;
@@ -95,6 +97,50 @@ bool readDigits(const std::string& text, std::size_t& at, const int digits, int&
 }
 
 }  // namespace
+
+bool isDecimalNumber(const std::string& text)
+{
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    std::size_t digits = 0;
+    const auto readDigitRun = [&] {
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+            ++digits;
+        }
+    };
+    readDigitRun();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        readDigitRun();
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        digits = 0;
+        readDigitRun();
+        if (digits == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+std::string defaultResourceRoot()
+{
+    std::error_code failed;
+    if (std::filesystem::is_directory("Resources", failed)) {
+        return "Resources";
+    }
+    return QVX_SOURCE_RESOURCES;
+}
 
 bool parseUtcOffset(const std::string& text, int& seconds)
 {
@@ -293,7 +339,8 @@ Usage: quorvix [options]
   --seed N             random seed handed to the game (default 1)
   --writable DIR       writable directory (default $XDG_DATA_HOME/quorvix or
                        ~/.local/share/quorvix); created when missing
-  --resources DIR      resource root (default: the working directory)
+  --resources DIR      resource root (default: ./Resources when it exists,
+                       else the source tree's Resources)
   --server-url URL     the game server's base address, over the one of
                        services.json (https, or http to 127.0.0.1/localhost)
   --duration SECONDS   simulated time to run (default 10)
@@ -317,7 +364,9 @@ starts at or after t; events of one time keep their order (script, then
 --event, then --print-at). No frames are stepped while the app is in the
 background, but the simulated clock keeps running; touches and keys in the
 background are dropped. The session ends after the duration, or after the
-frame in which the game ends the director; the exit status is then 0.
+frame in which the game ends the director, with one summary line. Numbers
+are decimal. Exit status 0; 2 for bad options, a bad script or a writable
+directory that cannot be made; 3 when a file the start-up needs is missing.
 )";
 }
 

@@ -35,6 +35,14 @@ struct HostOptions
     bool help = false;
 };
 
+// Whether a text is a plain decimal number: an optional sign, digits with at most one '.', and an
+// optional exponent ("12", "-0.5", ".25", "1e3"); no hexadecimal, no "inf" or "nan".
+bool isDecimalNumber(const std::string& text);
+
+// The resource root when --resources is not given: "Resources" in the working directory when there is
+// one, else the source tree's, fixed when the host was configured.
+std::string defaultResourceRoot();
+
 // Reads argv ("--name value" or "--name=value"). False with a message on an
 // unknown option or a bad value.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);

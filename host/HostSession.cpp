@@ -23,6 +23,9 @@ namespace {
 // The phone numbers its fingers from 0; the script has one finger.
 constexpr int kTouchId = 0;
 
+// The title of the engine's box for a content file that cannot be read.
+constexpr const char* kMissingFileTitle = "File missing";
+
 }  // namespace
 
 std::int64_t firstFrameAtOrAfter(const double timeSeconds, const double frameSeconds)
@@ -44,7 +47,7 @@ HostSession::HostSession(const HostOptions& options, std::vector<ScriptEvent> ev
 {
 }
 
-void HostSession::setUpPlatform()
+bool HostSession::setUpPlatform()
 {
     engine::Application::setDeviceLanguage(m_options.language);
     engine::Application::setDevicePlatform(m_options.platform);
@@ -53,23 +56,30 @@ void HostSession::setUpPlatform()
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setWritablePath(m_options.writableDir);
     if (!files.createWritableDirectory()) {
-        engine::DebugLog::print(engine::LogPriority::Warn, "host", "cannot create the writable directory %s",
-                                files.writablePath().c_str());
+        std::fprintf(stderr, "quorvix: cannot make the writable directory %s\n", files.writablePath().c_str());
+        return false;
     }
     files.setResourceRoot(m_options.resourceRoot);
 
     engine::MessageBox::setPresenter([this](const engine::MessageBox::Shown& box) {
         m_out << "[message box] " << box.title << ": " << box.text << '\n';
+        // The only box the engine raises by itself: a content file the start-up reads is missing.
+        if (box.title == kMissingFileTitle && m_missingStartUpFile.empty()) {
+            m_missingStartUpFile = box.text;
+        }
     });
     // Nothing reads the sound record here; it would only grow.
     engine::AudioEngine::shared().setRecording(false);
     // Always a seed: without --seed the fixed default, so two sessions of one script agree.
     engine::RandomSeedHook::provideSeed(m_options.seed.value_or(kDefaultSeed));
+    return true;
 }
 
 int HostSession::run()
 {
-    setUpPlatform();
+    if (!setUpPlatform()) {
+        return 2;
+    }
     if (m_entryPoints.onLoad != nullptr) {
         m_entryPoints.onLoad(nullptr, nullptr);
     }
@@ -83,12 +93,13 @@ int HostSession::run()
     const auto deliverDue = [&](const std::int64_t frame) {
         while (next < m_events.size() &&
                firstFrameAtOrAfter(m_events[next].timeSeconds, kFrameSeconds) <= frame) {
-            deliver(m_events[next], frame);
+            deliver(m_events[next]);
             ++next;
         }
     };
 
     bool ended = false;
+    std::int64_t slots = 0;
     for (std::int64_t frame = 0; frame < totalFrames && !ended; ++frame) {
         deliverDue(frame);
         // An end requested between frames (from an event) stops at once.
@@ -101,23 +112,43 @@ int HostSession::run()
             ++m_framesStepped;
         }
         engine::WallClock::shared().advance(kFrameSeconds);
+        ++slots;
         ended = m_hasEnded();
     }
     if (!ended) {
+        // The end is inclusive: everything stamped up to the duration comes, after the last frame.
         deliverDue(totalFrames);
+        while (next < m_events.size() && m_events[next].timeSeconds <= m_options.durationSeconds + 1e-6) {
+            deliver(m_events[next]);
+            ++next;
+        }
     }
-    if (next < m_events.size()) {
-        std::fprintf(stderr, "quorvix: %zu event(s) after the end of the session were not delivered\n",
-                     m_events.size() - next);
+    for (; next < m_events.size(); ++next) {
+        std::fprintf(stderr, "quorvix: %s at %g s comes after the end of the session: not delivered\n",
+                     scriptActionName(m_events[next].action), m_events[next].timeSeconds);
+        ++m_eventsDropped;
     }
-    m_out << "session ended after " << m_framesStepped << " frame(s)" << (ended ? " (the game ended)" : "")
-          << '\n';
+
+    const engine::Scene* const scene = engine::Director::shared().runningScene();
+    char summary[256];
+    std::snprintf(summary, sizeof summary,
+                  "session ended after %.3f s of simulated time: %lld frame(s) stepped, %lld event(s) delivered, "
+                  "%lld dropped; running scene %s%s",
+                  static_cast<double>(slots) * kFrameSeconds, static_cast<long long>(m_framesStepped),
+                  static_cast<long long>(m_eventsDelivered), static_cast<long long>(m_eventsDropped),
+                  scene != nullptr ? scene->kindName() : "none", ended ? " (the game ended)" : "");
+    m_out << summary << '\n';
     m_out.flush();
     engine::MessageBox::setPresenter({});
+    if (!m_missingStartUpFile.empty()) {
+        std::fprintf(stderr, "quorvix: a file the start-up needs is missing (%s); is --resources right?\n",
+                     m_missingStartUpFile.c_str());
+        return 3;
+    }
     return 0;
 }
 
-void HostSession::deliver(const ScriptEvent& event, const std::int64_t frame)
+void HostSession::deliver(const ScriptEvent& event)
 {
     const bool input = event.action == ScriptAction::Touch || event.action == ScriptAction::Move ||
                        event.action == ScriptAction::Release || event.action == ScriptAction::Back ||
@@ -126,8 +157,10 @@ void HostSession::deliver(const ScriptEvent& event, const std::int64_t frame)
     if (input && m_inBackground) {
         std::fprintf(stderr, "quorvix: %s at %g s dropped: the app is in the background\n",
                      scriptActionName(event.action), event.timeSeconds);
+        ++m_eventsDropped;
         return;
     }
+    ++m_eventsDelivered;
     engine::Application* const app = engine::Application::shared();
     switch (event.action) {
         case ScriptAction::Touch:
@@ -174,8 +207,9 @@ void HostSession::deliver(const ScriptEvent& event, const std::int64_t frame)
             break;
         case ScriptAction::Print: {
             char header[96];
+            // The frames stepped so far, as the summary line counts them.
             std::snprintf(header, sizeof header, "--- scene tree at %.3f s (frame %lld) ---",
-                          event.timeSeconds, static_cast<long long>(frame));
+                          event.timeSeconds, static_cast<long long>(m_framesStepped));
             m_out << header << '\n';
             printSceneTree(engine::Director::shared().runningScene(), m_out);
             break;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "Engine/base/Geometry.h"
@@ -35,8 +36,9 @@ std::int64_t firstFrameAtOrAfter(double timeSeconds, double frameSeconds);
 //     are delivered; the frame is stepped unless the app is in the
 //     background; the simulated clock advances by the frame's time either
 //     way; the run stops after the frame in which the director ended.
-// Events due exactly at the end are delivered after the last frame; later
-// ones are dropped with a note.
+// Events stamped up to the end (inclusive) are delivered after the last
+// frame; later ones are dropped, each with a note. The session ends with one
+// summary line on `out`.
 class HostSession
 {
 public:
@@ -50,15 +52,16 @@ public:
     void setFrameStepper(std::function<void(float)> stepFrame) { m_stepFrame = std::move(stepFrame); }
     void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
 
-    // The exit status: 0.
+    // The exit status: 0; 2 when the writable directory cannot be made; 3 when a file the start-up needs
+    // was missing (the engine raised its box for it).
     int run();
 
     std::int64_t framesStepped() const { return m_framesStepped; }
     bool inBackground() const { return m_inBackground; }
 
 private:
-    void setUpPlatform();
-    void deliver(const ScriptEvent& event, std::int64_t frame);
+    bool setUpPlatform();  // false when the writable directory cannot be made
+    void deliver(const ScriptEvent& event);
     void deliverTouch(const ScriptEvent& event);
 
     const HostOptions m_options;
@@ -73,6 +76,9 @@ private:
     bool m_touchIgnored = false;  // the current touch began outside the design area, or was cancelled
     engine::Point m_lastTouchPixels;  // surface pixels
     std::int64_t m_framesStepped = 0;
+    std::int64_t m_eventsDelivered = 0;
+    std::int64_t m_eventsDropped = 0;  // input in the background, and events after the end
+    std::string m_missingStartUpFile;  // the text of the first missing-file box, if any
 };
 
 }  // namespace host

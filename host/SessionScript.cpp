@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include "host/HostOptions.h"
 
 namespace host {
 
@@ -52,7 +56,7 @@ std::vector<std::string> splitFields(const std::string_view line)
 
 bool parseNumber(const std::string& text, double& value)
 {
-    if (text.empty()) {
+    if (!isDecimalNumber(text)) {
         return false;
     }
     char* end = nullptr;
@@ -145,6 +149,11 @@ bool SessionScript::addText(const std::string_view text, const std::string& sour
 
 bool SessionScript::addFile(const std::string& path, std::string& error)
 {
+    std::error_code failed;
+    if (std::filesystem::is_directory(path, failed)) {
+        error = "the script \"" + path + "\" is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the script \"" + path + "\"";
@@ -152,6 +161,10 @@ bool SessionScript::addFile(const std::string& path, std::string& error)
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
     return addText(text.str(), path, error);
 }
 

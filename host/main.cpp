@@ -22,6 +22,10 @@ int main(const int argc, char** argv)
         return 0;
     }
 
+    if (options.resourceRoot.empty()) {
+        options.resourceRoot = host::defaultResourceRoot();
+    }
+
     // Set before the game starts, so the game's own settings file does not replace it.
     if (!options.serverUrl.empty() &&
         !CSingleton<CServiceSettings>::GetSingleton()->SetServerUrl(options.serverUrl)) {

@@ -215,8 +215,16 @@ DataDictionary* readPropertyListFile(const std::string& fullPath)
     if (!file) {
         return nullptr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    // Read by size: GCC 12 warns of a null dereference inside the stream-iterator copy at -O3.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file) {
+        return nullptr;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (file.gcount() != static_cast<std::streamsize>(size)) {
         return nullptr;
     }
     return parsePropertyListDictionary(bytes);

@@ -309,7 +309,7 @@ bool SceneFileReader::readSequences(const cJSON* document)
             for (const cJSON* k = cJSON_IsArray(keys) ? keys->child : nullptr; k != nullptr; k = k->next) {
                 TimelineKeyframe key;
                 const auto time = readNumber(member(k, "time"));
-                if (!time || !readKeyframeValue(*property, member(k, "value"), key)) {
+                if (!time || !readKeyframeValue(track.property, member(k, "value"), key)) {
                     logProblem("a keyframe of timeline \"" + *name + "\" is malformed");
                     return false;
                 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,10 @@ TEST(PlatformHostOptions, BadOptionsAreRefusedWithAMessage)
         {"--print-at", "x"},
         {"--clock-start", "2023-02-29"},
         {"--utc-offset", "+15:00"},
+        {"--seed", "0x10"},
+        {"--seed", "010x"},
+        {"--duration", "0x10"},
+        {"--print-at", "0x1p3"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
@@ -170,4 +176,33 @@ TEST(PlatformHostOptions, UtcOffsetsReadAsHoursAndMinutesEast)
             EXPECT_EQ(seconds, c.seconds);
         }
     }
+}
+
+// Numbers are decimal: a leading zero is no octal prefix.
+TEST(PlatformHostOptions, NumbersAreDecimal)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--seed", "010", "--duration", "1e1", "--print-at", ".5"}, options, error)) << error;
+    EXPECT_EQ(options.seed, 10u);
+    EXPECT_EQ(options.durationSeconds, 10.0);
+    EXPECT_EQ(options.printAt, std::vector<double>{0.5});
+}
+
+// Without --resources the host finds ./Resources when run from the repository root, else the source
+// tree's.
+TEST(PlatformHostOptions, TheDefaultResourceRootIsTheWorkingDirectorysOrTheSourceTrees)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "resources-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::current_path(pattern);
+    const std::string elsewhere = defaultResourceRoot();
+    std::filesystem::create_directory("Resources");
+    const std::string inRoot = defaultResourceRoot();
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(pattern);
+
+    EXPECT_EQ(elsewhere, QVX_SOURCE_DIR "/Resources");
+    EXPECT_EQ(inRoot, "Resources");
 }

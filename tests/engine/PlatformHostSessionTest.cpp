@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,7 +131,9 @@ TEST_F(HostSessionTest, TheSessionStopsAfterTheFrameInWhichTheGameEnded)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(m_stepped, 2);
     EXPECT_EQ(m_out.str().find("scene tree"), std::string::npos);
-    EXPECT_NE(m_out.str().find("session ended after 2 frame(s) (the game ended)"), std::string::npos);
+    EXPECT_NE(m_out.str().find("session ended after 0.033 s of simulated time: 2 frame(s) stepped, 0 event(s) "
+                               "delivered, 1 dropped; running scene none (the game ended)"),
+              std::string::npos);
 }
 
 TEST_F(HostSessionTest, APrintAtTheEndComesAfterTheLastFrameAndLaterEventsAreDropped)
@@ -141,7 +144,8 @@ TEST_F(HostSessionTest, APrintAtTheEndComesAfterTheLastFrameAndLaterEventsAreDro
     EXPECT_EQ(m_out.str(),
               "--- scene tree at 0.050 s (frame 3) ---\n"
               "(no running scene)\n"
-              "session ended after 3 frame(s)\n");
+              "session ended after 0.050 s of simulated time: 3 frame(s) stepped, 1 event(s) delivered, "
+              "1 dropped; running scene none\n");
 }
 
 TEST_F(HostSessionTest, ThePlatformIsSetUpFromTheOptionsBeforeTheEntryPoints)
@@ -172,5 +176,74 @@ TEST_F(HostSessionTest, MessageBoxesArePrinted)
         m_out);
     session.setFrameStepper([](float) {});
     session.run();
-    EXPECT_EQ(m_out.str(), "[message box] Error: No network\nsession ended after 0 frame(s)\n");
+    EXPECT_EQ(m_out.str(),
+              "[message box] Error: No network\nsession ended after 0.000 s of simulated time: 0 frame(s) "
+              "stepped, 0 event(s) delivered, 0 dropped; running scene none\n");
 }
+
+namespace {
+
+// The end is inclusive whatever the duration: a print stamped at it always comes.
+TEST_F(HostSessionTest, APrintAtTheDurationAlwaysComes)
+{
+    for (const double duration : {0.0, 0.005, 0.01, 0.05, 0.1, 1.0 / 3.0, 2.5}) {
+        SCOPED_TRACE(duration);
+        m_out.str({});
+        m_options.durationSeconds = duration;
+        run({{duration, ScriptAction::Print, 0, 0}});
+        EXPECT_NE(m_out.str().find("--- scene tree at"), std::string::npos);
+        EXPECT_NE(m_out.str().find("1 event(s) delivered, 0 dropped"), std::string::npos);
+    }
+}
+
+// A print's frame number and the summary count the same thing: frames stepped, not frame slots passed in
+// the background. Each event after the end is named.
+TEST_F(HostSessionTest, PrintsAndTheSummaryCountTheFramesStepped)
+{
+    LoggingApplication app;
+    m_options.durationSeconds = 0.1;
+    ::testing::internal::CaptureStderr();
+    run({{0.02, ScriptAction::Background, 0, 0},
+         {0.03, ScriptAction::Back, 0, 0},
+         {0.05, ScriptAction::Foreground, 0, 0},
+         {0.07, ScriptAction::Print, 0, 0},
+         {0.5, ScriptAction::Menu, 0, 0}});
+    const std::string notes = ::testing::internal::GetCapturedStderr();
+    // Frames 0 and 1 are stepped, slot 2 passes in the background, frames 3 and 4 come before the print.
+    EXPECT_NE(m_out.str().find("--- scene tree at 0.070 s (frame 4) ---"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("session ended after 0.100 s of simulated time: " +
+                               std::to_string(m_stepped) + " frame(s) stepped, 3 event(s) delivered, 2 dropped"),
+              std::string::npos)
+        << m_out.str();
+    EXPECT_NE(notes.find("menu at 0.5 s comes after the end of the session"), std::string::npos) << notes;
+}
+
+TEST_F(HostSessionTest, AWritableDirectoryThatCannotBeMadeEndsWithStatusTwo)
+{
+    std::ofstream(m_dir + "/plain") << "a file";
+    m_options.writableDir = m_dir + "/plain/save";
+    m_options.durationSeconds = 0.05;
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(m_frames, 0);
+}
+
+// The engine's missing-file box during start-up ends the session with status 3; other boxes do not.
+TEST_F(HostSessionTest, AMissingStartUpFileEndsWithStatusThree)
+{
+    m_options.durationSeconds = 0.05;
+    HostSession session(m_options, {},
+                        EntryPoints{&fakeOnLoad,
+                                    [](JNIEnv*, jobject, jint, jint) {
+                                        engine::MessageBox::show("Cannot read the file \"Text/Text_En\".",
+                                                                 "File missing");
+                                    }},
+                        m_out);
+    session.setFrameStepper([](float) {});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(session.run(), 3);
+    const std::string notes = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(notes.find("Text/Text_En"), std::string::npos) << notes;
+    EXPECT_EQ(session.framesStepped(), 3) << "the session still runs to its end";
+}
+
+}  // namespace

@@ -30,6 +30,9 @@ protected:
         ASSERT_TRUE(SetBridgeSettings({.strNewsImageHost = "https://pictures.example/"}));
         CSingleton<CTextManager>::GetSingleton()->m_bKorean = true;
         m_pNews = CSingleton<CNewsManager>::GetSingleton();
+        // The singleton lives for the whole process: each test starts from the built-in picture, whatever
+        // version an earlier test of the same process left.
+        m_pNews->Reset();
     }
 
     // Steps frames on this (the game) thread until the download is over, for at most ten seconds.

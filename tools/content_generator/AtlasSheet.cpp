@@ -35,7 +35,10 @@ std::string xmlEscaped(const std::string& text)
 
 std::string pair(const int a, const int b)
 {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+    // Appended piece by piece: the chained operator+ trips a false -Wrestrict of GCC 12 at -O3.
+    std::string text = "{";
+    text.append(std::to_string(a)).append(",").append(std::to_string(b)).append("}");
+    return text;
 }
 
 }  // namespace

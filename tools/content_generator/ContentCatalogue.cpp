@@ -14,14 +14,23 @@ namespace {
 
 namespace pic = pictures;
 
+// Zeros are inserted, not concatenated: "0" + text trips a false -Wrestrict of GCC 12 at -O3.
 std::string twoDigits(const int n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n < 10) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
 }
 
 std::string threeDigits(const int n)
 {
-    return (n < 100 ? "0" : "") + twoDigits(n);
+    std::string text = twoDigits(n);
+    if (n < 100) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
 }
 
 AtlasSheet playSheet()
