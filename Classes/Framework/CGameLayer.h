@@ -1,6 +1,5 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include "Engine/scene/Layer.h"
@@ -101,8 +100,7 @@ protected:
     // shows the assertion box and leaves the member empty; reading goes on. The bound node gets one
     // reference and the node it replaces loses one. Answers true: the name was the member's.
     template <class T>
-    bool BindMemberNode(T*& member, engine::Node* node,
-                        const std::source_location& where = std::source_location::current())
+    bool BindMemberNode(T*& member, engine::Node* node, const stSourcePlace& where = CurrentSourcePlace())
     {
         T* const bound = dynamic_cast<T*>(node);
         if (bound == nullptr) {

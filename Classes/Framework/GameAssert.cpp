@@ -5,10 +5,10 @@
 
 #include "Engine/platform/MessageBox.h"
 
-void GameAssertFailed(const std::source_location& where)
+void GameAssertFailed(const stSourcePlace& where)
 {
     std::array<char, 1024> text{};
-    std::snprintf(text.data(), text.size(), "%s function:%s line:%d", where.file_name(),
-                  where.function_name(), static_cast<int>(where.line()));
+    std::snprintf(text.data(), text.size(), "%s function:%s line:%d", where.szFile, where.szFunction,
+                  where.nLine);
     engine::MessageBox::show(text.data(), "Assert error");
 }
