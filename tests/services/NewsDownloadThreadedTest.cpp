@@ -35,13 +35,17 @@ protected:
         m_pNews->Reset();
     }
 
-    // Steps frames on this (the game) thread until the download is over, for at most ten seconds.
+    // Steps frames on this (the game) thread until the download is over, for at most ten seconds and
+    // fewer frames than the download's time-out: the answer must win, not the time-out.
     void RunFramesWhileDownloading() const
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (m_pNews->m_bDownloading && std::chrono::steady_clock::now() < deadline) {
+        const int frameLimit = static_cast<int>(CNewsManager::DOWNLOAD_TIMEOUT_SECONDS / kFrameSeconds) / 2;
+        for (int frame = 0; frame < frameLimit && m_pNews->m_bDownloading &&
+                            std::chrono::steady_clock::now() < deadline;
+             ++frame) {
             engine::Scheduler::shared().tick(kFrameSeconds);
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
