@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     volatile std::size_t sink = parser.GetReplyPairs().size();
     for (int key = 0; key <= eSERVER_KEY_GIFT; ++key) {
         const char* const value = parser.GetData(key);
-        sink = sink + (value != nullptr ? CServerParser::ReadNumber(value) & 1 : 0) + parser.GetDataList(key).size() +
-               parser.GetDataListLength(key);
+        sink = sink + (value != nullptr ? CServerParser::ReadNumber(value) & 1 : 0) +
+               parser.GetDataList(key).size() + parser.GetDataListLength(key);
     }
     (void)sink;
 

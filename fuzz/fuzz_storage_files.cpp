@@ -12,9 +12,9 @@
 
 #include "Engine/platform/FileUtils.h"
 #include "Framework/CConfigManager.h"
+#include "Framework/CSingleton.h"
 #include "Services/CNewsManager.h"
 #include "Services/CTutorialManager.h"
-#include "Framework/CSingleton.h"
 #include "Services/CUserDataManager.h"
 
 namespace {

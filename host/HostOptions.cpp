@@ -25,7 +25,8 @@ bool parseInteger(const std::string& text, long long& value)
 
 bool parseUnsigned(const std::string& text, std::uint64_t& value)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](const char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](const char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     errno = 0;

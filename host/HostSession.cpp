@@ -56,7 +56,8 @@ bool HostSession::setUpPlatform()
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setWritablePath(m_options.writableDir);
     if (!files.createWritableDirectory()) {
-        std::fprintf(stderr, "quorvix: cannot make the writable directory %s\n", files.writablePath().c_str());
+        std::fprintf(stderr, "quorvix: cannot make the writable directory %s\n",
+                     files.writablePath().c_str());
         return false;
     }
     files.setResourceRoot(m_options.resourceRoot);
@@ -131,12 +132,13 @@ int HostSession::run()
 
     const engine::Scene* const scene = engine::Director::shared().runningScene();
     char summary[256];
-    std::snprintf(summary, sizeof summary,
-                  "session ended after %.3f s of simulated time: %lld frame(s) stepped, %lld event(s) delivered, "
-                  "%lld dropped; running scene %s%s",
-                  static_cast<double>(slots) * kFrameSeconds, static_cast<long long>(m_framesStepped),
-                  static_cast<long long>(m_eventsDelivered), static_cast<long long>(m_eventsDropped),
-                  scene != nullptr ? scene->kindName() : "none", ended ? " (the game ended)" : "");
+    std::snprintf(
+        summary, sizeof summary,
+        "session ended after %.3f s of simulated time: %lld frame(s) stepped, %lld event(s) delivered, "
+        "%lld dropped; running scene %s%s",
+        static_cast<double>(slots) * kFrameSeconds, static_cast<long long>(m_framesStepped),
+        static_cast<long long>(m_eventsDelivered), static_cast<long long>(m_eventsDropped),
+        scene != nullptr ? scene->kindName() : "none", ended ? " (the game ended)" : "");
     m_out << summary << '\n';
     m_out.flush();
     engine::MessageBox::setPresenter({});

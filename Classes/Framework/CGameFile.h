@@ -123,7 +123,7 @@ private:
 
     std::unique_ptr<CSaveFileWriter> m_pWriter;  // owned; the pending save of a write mode, else null
     int m_nMode = 0;
-    eStorageRead m_eRead = eStorageRead::eABSENT;  // read modes: how the read went
+    eStorageRead m_eRead = eStorageRead::eABSENT;            // read modes: how the read went
     unsigned int m_nSize = 0;                                // bytes read (read modes)
     std::map<std::string, cJSON*, std::less<>> m_mapObject;  // nodes borrowed from m_pTree
     std::map<std::string, std::unique_ptr<stJsonArray>, std::less<>> m_mapArray;

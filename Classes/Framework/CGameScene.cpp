@@ -121,7 +121,8 @@ void CGameScene::ServerRecvData(const CServerMessage* const message, const CServ
     }
 }
 
-void CGameScene::RefuseLayer(CGameLayer* const layer, const std::string& fileName, const char* const className)
+void CGameScene::RefuseLayer(CGameLayer* const layer, const std::string& fileName,
+                             const char* const className)
 {
     if (layer == nullptr) {
         return;

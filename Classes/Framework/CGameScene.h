@@ -62,8 +62,9 @@ public:
     // CGameLayer class is taken out again with a log line and none is given, since such a layer would be
     // added again at every show and no hide would ever remove it.
     template <class T>
-    T* CreateNodeOfClass(engine::NodeLoaderLibrary* const library, const std::string& fileName, const int zOrder,
-                         const int tag, const bool keepAnimationManager, const char* const className)
+    T* CreateNodeOfClass(engine::NodeLoaderLibrary* const library, const std::string& fileName,
+                         const int zOrder, const int tag, const bool keepAnimationManager,
+                         const char* const className)
     {
         CGameLayer* const layer = CreateNode(library, fileName, zOrder, tag, keepAnimationManager);
         if (auto* const wanted = dynamic_cast<T*>(layer)) {

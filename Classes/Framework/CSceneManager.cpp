@@ -90,7 +90,8 @@ void CSceneManager::ShowPopup(const ePOPUP_TYPE type, const std::string& text, C
         library->registerLoader("CPopupCBLayer", loader);
         loader->release();
         m_pPopupLayer = m_pCurScene->CreateNodeOfClass<CPopupCBLayer>(
-            library, "Popup.ccbi", CGameScene::kPopupZOrder, CGameScene::eLAYER_TAG_POPUP, false, "CPopupCBLayer");
+            library, "Popup.ccbi", CGameScene::kPopupZOrder, CGameScene::eLAYER_TAG_POPUP, false,
+            "CPopupCBLayer");
     }
     if (m_pPopupLayer == nullptr) {
         // Nobody could ever answer it; the queue would have owned the delegate.

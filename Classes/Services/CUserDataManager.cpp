@@ -229,8 +229,9 @@ void CUserDataManager::LoadUserData()
     const eRecordState own = StateOfRecord(m_strSaveName + kRecordSuffix);
     if (own == eRecordState::eUNREADABLE) {
         // Nothing may be written over it: it is neither taken over nor saved this run.
-        GameLog("player record %s%s exists but cannot be read: playing on the values in memory, not saving it",
-                m_strSaveName.c_str(), kRecordSuffix);
+        GameLog(
+            "player record %s%s exists but cannot be read: playing on the values in memory, not saving it",
+            m_strSaveName.c_str(), kRecordSuffix);
         m_strUnreadableRecord = m_strSaveName;
         if (m_strPlayItem.empty()) {
             m_strPlayItem = "none";

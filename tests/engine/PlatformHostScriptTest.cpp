@@ -56,9 +56,9 @@ TEST(PlatformHostScript, BlankAndCommentLinesAreSkipped)
 
 TEST(PlatformHostScript, MalformedLinesAreRefusedWithAReason)
 {
-    for (const char* line : {"touch 1 2", "-1 back", "1 tap 3 4", "1 touch 3", "1 touch 3 4 5", "1 back 3 4",
-                             "x back", "1", "1 touch a b", "nan back", "0x1 back", "1 touch 0x10 4",
-                             "inf back", "1e back", "1..2 back"}) {
+    for (const char* line :
+         {"touch 1 2", "-1 back", "1 tap 3 4", "1 touch 3", "1 touch 3 4 5", "1 back 3 4", "x back", "1",
+          "1 touch a b", "nan back", "0x1 back", "1 touch 0x10 4", "inf back", "1e back", "1..2 back"}) {
         ScriptEvent event;
         bool isEvent = false;
         std::string error;

@@ -131,9 +131,10 @@ TEST_F(HostSessionTest, TheSessionStopsAfterTheFrameInWhichTheGameEnded)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(m_stepped, 2);
     EXPECT_EQ(m_out.str().find("scene tree"), std::string::npos);
-    EXPECT_NE(m_out.str().find("session ended after 0.033 s of simulated time: 2 frame(s) stepped, 0 event(s) "
-                               "delivered, 1 dropped; running scene none (the game ended)"),
-              std::string::npos);
+    EXPECT_NE(
+        m_out.str().find("session ended after 0.033 s of simulated time: 2 frame(s) stepped, 0 event(s) "
+                         "delivered, 1 dropped; running scene none (the game ended)"),
+        std::string::npos);
 }
 
 TEST_F(HostSessionTest, APrintAtTheEndComesAfterTheLastFrameAndLaterEventsAreDropped)
@@ -211,8 +212,8 @@ TEST_F(HostSessionTest, PrintsAndTheSummaryCountTheFramesStepped)
     const std::string notes = ::testing::internal::GetCapturedStderr();
     // Frames 0 and 1 are stepped, slot 2 passes in the background, frames 3 and 4 come before the print.
     EXPECT_NE(m_out.str().find("--- scene tree at 0.070 s (frame 4) ---"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("session ended after 0.100 s of simulated time: " +
-                               std::to_string(m_stepped) + " frame(s) stepped, 3 event(s) delivered, 2 dropped"),
+    EXPECT_NE(m_out.str().find("session ended after 0.100 s of simulated time: " + std::to_string(m_stepped) +
+                               " frame(s) stepped, 3 event(s) delivered, 2 dropped"),
               std::string::npos)
         << m_out.str();
     EXPECT_NE(notes.find("menu at 0.5 s comes after the end of the session"), std::string::npos) << notes;

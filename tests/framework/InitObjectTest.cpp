@@ -471,12 +471,12 @@ TEST_F(InitObjectTest, AnItemRowWithoutModesAddsNoContentRowAndARepeatedIdKeepsI
 // temporaries of the game's own files, before anything is read, and leaves every other name alone.
 TEST_F(InitObjectTest, RemovesTheLeftoverTemporariesOfTheGamesOwnSaves)
 {
-    const std::vector<std::string> leftovers = {".user.AbC123", ".P1.u2.x9Y8z7", ".P1i.000000", ".P1.f.zzzzzz",
-                                                ".P1.if.Q1w2E3", ".P1.trl.aaaaaa", "..trl.abcdef", ".set.123456",
-                                                ".news.n.ZZZZZZ"};
-    const std::vector<std::string> others = {"P1.u2",          ".user.AbC12",   ".user.AbC1234", ".user.ab-def",
-                                             "x.u2.abcdef",    ".photo.png.abcdef", ".user.",     ".a b.u2.abcdef",
-                                             ".qvx_newsEN.part.abcdef"};
+    const std::vector<std::string> leftovers = {".user.AbC123", ".P1.u2.x9Y8z7", ".P1i.000000",
+                                                ".P1.f.zzzzzz", ".P1.if.Q1w2E3", ".P1.trl.aaaaaa",
+                                                "..trl.abcdef", ".set.123456",   ".news.n.ZZZZZZ"};
+    const std::vector<std::string> others = {"P1.u2",        ".user.AbC12",    ".user.AbC1234",
+                                             ".user.ab-def", "x.u2.abcdef",    ".photo.png.abcdef",
+                                             ".user.",       ".a b.u2.abcdef", ".qvx_newsEN.part.abcdef"};
     for (const std::string& name : leftovers) {
         WriteBytes(SavePath(name), "half a save");
     }
@@ -495,5 +495,6 @@ TEST_F(InitObjectTest, RemovesTheLeftoverTemporariesOfTheGamesOwnSaves)
     for (const std::string& name : others) {
         EXPECT_EQ(std::count(remaining.begin(), remaining.end(), name), 1) << name;
     }
-    EXPECT_EQ(std::count(remaining.begin(), remaining.end(), ".set.abcdef"), 1) << "a folder is never removed";
+    EXPECT_EQ(std::count(remaining.begin(), remaining.end(), ".set.abcdef"), 1)
+        << "a folder is never removed";
 }

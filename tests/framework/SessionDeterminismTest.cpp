@@ -135,13 +135,14 @@ TEST_F(SessionDeterminism, TheGamesTimeIsTheSimulatedClock)
             return std::string(text);
         };
         std::ostringstream out;
-        host::HostSession session(options, {}, {&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit},
-                                  out);
+        host::HostSession session(options, {},
+                                  {&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit}, out);
         std::string firstFrame;
         session.setFrameStepper([&](const float dt) {
             if (firstFrame.empty()) {
                 firstFrame = std::to_string(GetIntervalSecond()) + " " +
-                             std::to_string(engine::WallClock::shared().secondsSince1970()) + " " + dateText();
+                             std::to_string(engine::WallClock::shared().secondsSince1970()) + " " +
+                             dateText();
             }
             engine::Director::shared().stepFrame(dt);
         });

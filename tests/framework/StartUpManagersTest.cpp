@@ -46,19 +46,19 @@ bool Exists()
 // The thirteen managers the launch and the registration create, and the service settings, which the
 // start-up reads too.
 const std::vector<Manager> kMadeAtStartUp = {
-    {"CSpriteManager", &Exists<CSpriteManager>},   {"CSocialManager", &Exists<CSocialManager>},
-    {"CTextManager", &Exists<CTextManager>},       {"CAnalyticsManager", &Exists<CAnalyticsManager>},
-    {"CBillingManager", &Exists<CBillingManager>}, {"CSoundManager", &Exists<CSoundManager>},
+    {"CSpriteManager", &Exists<CSpriteManager>},     {"CSocialManager", &Exists<CSocialManager>},
+    {"CTextManager", &Exists<CTextManager>},         {"CAnalyticsManager", &Exists<CAnalyticsManager>},
+    {"CBillingManager", &Exists<CBillingManager>},   {"CSoundManager", &Exists<CSoundManager>},
     {"CItemDataManager", &Exists<CItemDataManager>}, {"CContentManager", &Exists<CContentManager>},
     {"CUserDataManager", &Exists<CUserDataManager>}, {"CConfigManager", &Exists<CConfigManager>},
-    {"CNewsManager", &Exists<CNewsManager>},       {"CTourManager", &Exists<CTourManager>},
-    {"CSceneManager", &Exists<CSceneManager>},     {"CServiceSettings", &Exists<CServiceSettings>},
+    {"CNewsManager", &Exists<CNewsManager>},         {"CTourManager", &Exists<CTourManager>},
+    {"CSceneManager", &Exists<CSceneManager>},       {"CServiceSettings", &Exists<CServiceSettings>},
 };
 
 // Made later by the first screen or service that uses them.
 const std::vector<Manager> kMadeLater = {
-    {"CServerManager", &Exists<CServerManager>},   {"CEffectManager", &Exists<CEffectManager>},
-    {"CTutorialManager", &Exists<CTutorialManager>}, {"CGiftManager", &Exists<CGiftManager>},
+    {"CServerManager", &Exists<CServerManager>},         {"CEffectManager", &Exists<CEffectManager>},
+    {"CTutorialManager", &Exists<CTutorialManager>},     {"CGiftManager", &Exists<CGiftManager>},
     {"CGameCenterManager", &Exists<CGameCenterManager>},
 };
 
@@ -69,7 +69,8 @@ TEST_F(StartUpManagers, TheLaunchMakesExactlyTheStartUpManagers)
 {
     for (const auto* list : {&kMadeAtStartUp, &kMadeLater}) {
         for (const Manager& manager : *list) {
-            ASSERT_FALSE(manager.exists()) << manager.name << " exists before the launch: run this test alone";
+            ASSERT_FALSE(manager.exists())
+                << manager.name << " exists before the launch: run this test alone";
         }
     }
     engine::FileUtils::shared().setResourceRoot(QVX_SOURCE_DIR "/Resources");

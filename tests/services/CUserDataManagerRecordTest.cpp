@@ -660,9 +660,9 @@ TEST_F(UserData, AnUnreadableOwnRecordIsNeitherTakenOverNorOverwritten)
             ASSERT_NE(own, nullptr);
             EXPECT_EQ(Number(own.get(), "Coin"), 12345) << "the account was written over";
         }
-        const auto refused = std::count_if(RecordLog().begin(), RecordLog().end(), [](const std::string& line) {
-            return line.find("not saved") != std::string::npos;
-        });
+        const auto refused = std::count_if(
+            RecordLog().begin(), RecordLog().end(),
+            [](const std::string& line) { return line.find("not saved") != std::string::npos; });
         EXPECT_EQ(refused, 1);
     }
 }
@@ -692,14 +692,14 @@ TEST_F(UserData, SafeIdsOfTheFormOfAMappedNameAreMappedToo)
         std::string id;
         bool keeps;
     } cases[] = {
-        {"a_b-e620c3190468cf61", false},     // the name of "a/b"
-        {"Guest-e18c9f83ecd43653", false},   // the name of the social id "Guest"
-        {"100004567891234", true},           // numeric
+        {"a_b-e620c3190468cf61", false},    // the name of "a/b"
+        {"Guest-e18c9f83ecd43653", false},  // the name of the social id "Guest"
+        {"100004567891234", true},          // numeric
         {"a_b-c.d", true},
-        {"x-0123456789abcde", true},         // 15 hex digits
-        {"x-0123456789abcdef0", true},       // 17 hex digits
-        {"x-0123456789ABCDEF", true},        // upper-case hex
-        {"x-0123456789abcdef", false},       // exactly the form
+        {"x-0123456789abcde", true},    // 15 hex digits
+        {"x-0123456789abcdef0", true},  // 17 hex digits
+        {"x-0123456789ABCDEF", true},   // upper-case hex
+        {"x-0123456789abcdef", false},  // exactly the form
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.id);

@@ -41,8 +41,8 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const int frameLimit = static_cast<int>(CNewsManager::DOWNLOAD_TIMEOUT_SECONDS / kFrameSeconds) / 2;
-        for (int frame = 0; frame < frameLimit && m_pNews->m_bDownloading &&
-                            std::chrono::steady_clock::now() < deadline;
+        for (int frame = 0;
+             frame < frameLimit && m_pNews->m_bDownloading && std::chrono::steady_clock::now() < deadline;
              ++frame) {
             engine::Scheduler::shared().tick(kFrameSeconds);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
