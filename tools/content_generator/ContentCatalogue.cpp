@@ -5,6 +5,7 @@
 
 #include "tools/content_generator/GodoFont.h"
 #include "tools/content_generator/GuestPhotos.h"
+#include "tools/content_generator/PhotoPlaceholder.h"
 #include "tools/content_generator/Pictures.h"
 #include "tools/content_generator/PngFile.h"
 
@@ -160,6 +161,7 @@ bool ContentCatalogue::writeAll(const std::string& folder)
     ok = writeFileText(dir + "Font_Godo.fnt", GodoFont::fontText()) && ok;
     ok = writePng(dir + "Font_Godo.png", GodoFont::pageImage()) && ok;
     ok = GuestPhotos::writeAll(dir) && ok;
+    ok = PhotoPlaceholder::write(dir) && ok;
     return ok;
 }
 
