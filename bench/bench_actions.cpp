@@ -1,9 +1,16 @@
-// One frame step (scheduler tick, action update, autorelease drain) of a
-// scene of 1,000 nodes, each running a repeated sequence of two moves.
-// Reports the time per frame and the heap allocations per steady frame,
-// which should be 0: nothing on the per-frame path allocates.
+// The action manager's cost against the number of nodes running actions (1,000 to 200,000, each
+// running a repeated sequence of two moves under a running root, in groups of a hundred with a per-frame
+// callback each, as layers have):
+//  - FrameStepOfMovingNodes: one frame step (scheduler tick, action update, autorelease drain); the time
+//    per frame and the heap allocations per steady frame, which should be 0.
+//  - SetUpAndTearDown: making the nodes and running their actions, then removing them all with cleanup
+//    and the frame after; each the cheapest of a few repeats. Both should grow linearly with the nodes.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "Engine/actions/Actions.h"
 #include "Engine/base/RefCounted.h"
@@ -12,13 +19,11 @@
 
 #include "AllocationCounter.h"
 
-// ---------------------------------------------------------------- the scene
-
 namespace {
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kGroups = 10;
 constexpr int kNodesPerGroup = 100;
 constexpr float kFrameSeconds = 1.0f / 60;
 
@@ -29,16 +34,21 @@ void stepFrame()
     AutoreleasePool::shared().drain();
 }
 
-// A running root with ten groups of a hundred moving nodes; each group also
-// has a per-frame callback, as layers do.
-Node* buildScene(float* sink)
+// A running root; the nodes come in under it.
+Node* makeRoot()
 {
     Node* root = new Node();
-    for (int g = 0; g < kGroups; ++g) {
+    root->onEnter();
+    return root;
+}
+
+void addMovingNodes(Node* root, const int nodes, float* sink)
+{
+    for (int g = 0; g * kNodesPerGroup < nodes; ++g) {
         Node* group = Node::create();
         root->addChild(group);
         group->schedule("update", [group, sink](float) { *sink += group->position().x; });
-        for (int n = 0; n < kNodesPerGroup; ++n) {
+        for (int n = 0; n < kNodesPerGroup && g * kNodesPerGroup + n < nodes; ++n) {
             Node* node = Node::create();
             node->setPosition(static_cast<float>(n), static_cast<float>(g));
             group->addChild(node);
@@ -47,17 +57,30 @@ Node* buildScene(float* sink)
                 Sequence::create({MoveBy::create(seconds, {10, 5}), MoveBy::create(seconds, {-10, -5})})));
         }
     }
-    root->onEnter();
     AutoreleasePool::shared().drain();
-    return root;
 }
 
-void FrameStepOfThousandMovingNodes(benchmark::State& state)
+void releaseRoot(Node* root)
 {
+    root->onExit();
+    root->cleanup();
+    root->release();
+    stepFrame();
+}
+
+double Milliseconds(const Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+void FrameStepOfMovingNodes(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
     float sink = 0.0f;
-    Node* root = buildScene(&sink);
+    Node* root = makeRoot();
+    addMovingNodes(root, nodes, &sink);
     // Let every sequence go round a few times first: steady play.
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 60; ++i) {
         stepFrame();
     }
     const long long before = bench_support::allocationCount();
@@ -68,14 +91,54 @@ void FrameStepOfThousandMovingNodes(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["nodes"] = kGroups * kNodesPerGroup;
-    root->onExit();
-    root->cleanup();
-    root->release();
+    state.counters["nodes"] = nodes;
+    releaseRoot(root);
+}
+
+void SetUpAndTearDown(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const int repeats = nodes <= 20000 ? 5 : 3;
+    double setUpMs = std::numeric_limits<double>::infinity();
+    double tearDownMs = std::numeric_limits<double>::infinity();
+    float sink = 0.0f;
+    for (auto _ : state) {
+        for (int r = 0; r < repeats; ++r) {
+            Node* root = makeRoot();
+            const Clock::time_point start = Clock::now();
+            addMovingNodes(root, nodes, &sink);
+            stepFrame();
+            const Clock::time_point built = Clock::now();
+            root->removeAllChildren(true);
+            stepFrame();
+            const Clock::time_point gone = Clock::now();
+            setUpMs = std::min(setUpMs, Milliseconds(built - start));
+            tearDownMs = std::min(tearDownMs, Milliseconds(gone - built));
+            releaseRoot(root);
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["nodes"] = nodes;
+    state.counters["set_up_ms"] = setUpMs;
+    state.counters["tear_down_ms"] = tearDownMs;
 }
 
 }  // namespace
 
-BENCHMARK(FrameStepOfThousandMovingNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameStepOfMovingNodes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetUpAndTearDown)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
-// One touch (began, moved, ended) dispatched over 50 single-touch layers of
-// a running scene, every one claiming it. Reports the time per touch and
-// the heap allocations per touch, which steady play needs to be 0.
+// One touch (began, moved, ended) dispatched over 50 to 5,000 single-touch
+// layers of a running scene, every one claiming it. Reports the time per
+// touch and the heap allocations per touch, which steady play needs to be 0.
 #include <benchmark/benchmark.h>
 
 #include "Engine/input/TouchDispatcher.h"
@@ -34,30 +34,39 @@ private:
     float m_sum = 0.0f;
 };
 
-void buildScene(const int handlers)
+// One running scene for the whole run; each size replaces its layers.
+Scene* runningScene()
 {
-    GLView* view = GLView::shared();
-    view->setFrameSize({720, 1280});
-    view->setDesignResolution({320, 480}, GLView::Fit::ShowAll);
-    Director::shared().setGLView(view);
-    Scene* scene = new Scene();
-    Director::shared().runWithScene(scene);
-    scene->release();
+    static Scene* scene = nullptr;
+    if (scene == nullptr) {
+        GLView* view = GLView::shared();
+        view->setFrameSize({720, 1280});
+        view->setDesignResolution({320, 480}, GLView::Fit::ShowAll);
+        Director::shared().setGLView(view);
+        scene = new Scene();
+        Director::shared().runWithScene(scene);
+        // Let the scene enter.
+        Director::shared().stepFrame(1.0f / 60);
+    }
+    return scene;
+}
+
+void buildLayers(const int handlers)
+{
+    Scene* scene = runningScene();
+    scene->removeAllChildren(true);
     for (int i = 0; i < handlers; ++i) {
         ClaimingLayer* layer = new ClaimingLayer(i % 5);
         scene->addChild(layer);
         layer->release();
         layer->setTouchEnabled(true);
     }
+    Director::shared().stepFrame(1.0f / 60);
 }
 
 void touchDispatch(benchmark::State& state)
 {
-    static bool built = false;
-    if (!built) {
-        buildScene(static_cast<int>(state.range(0)));
-        built = true;
-    }
+    buildLayers(static_cast<int>(state.range(0)));
     GLView* view = GLView::shared();
     // Warm up once so the pools have their size.
     view->handleTouchBegan(1, {100, 300});
@@ -72,11 +81,10 @@ void touchDispatch(benchmark::State& state)
     const long long allocations = bench_support::allocationCount() - before;
     state.counters["allocs_per_touch"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["touches"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["handlers"] = static_cast<double>(state.range(0));
 }
 
 }  // namespace
 
-BENCHMARK(touchDispatch)->Arg(50);
+BENCHMARK(touchDispatch)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

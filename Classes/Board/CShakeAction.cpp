@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/actions/ActionPool.h"
 #include "Engine/scene/Node.h"
 #include "Framework/UTIL.h"
 
@@ -25,9 +26,9 @@ CShakeAction* CShakeAction::create(const float duration, const float strength)
 
 CShakeAction* CShakeAction::create(const float duration, const float strengthX, const float strengthY)
 {
-    auto* const action = new CShakeAction();
+    auto* const action = engine::ActionPool<CShakeAction>::take();
     if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        delete action;
+        action->release();  // back to the pool
         return nullptr;
     }
     action->autorelease();

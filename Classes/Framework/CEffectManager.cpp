@@ -5,6 +5,7 @@
 #include "Engine/actions/Action.h"
 #include "Engine/data/DataDictionary.h"
 #include "Engine/data/PropertyList.h"
+#include "Engine/particles/ParticleDescription.h"
 #include "Engine/particles/ParticleSystem.h"
 #include "Engine/platform/FileUtils.h"
 #include "Engine/runtime/Scheduler.h"
@@ -74,6 +75,12 @@ CEffectManager::~CEffectManager()
     }
     m_mapParticleData.clear();
     m_mapParticlePath.clear();
+    for (const auto& [id, description] : m_mapParticleDescription) {
+        if (description != nullptr) {
+            description->release();
+        }
+    }
+    m_mapParticleDescription.clear();
     for (const stEffectInfo& info : m_listEffect) {
         info.pParticle->release();
     }
@@ -109,13 +116,20 @@ engine::ParticleSystem* CEffectManager::CreateParticleEffect(engine::Node* const
     if (description == nullptr || parent == nullptr) {
         return nullptr;
     }
-    // The description's own path tells the engine where to look for the texture it names.
-    engine::ParticleSystem* const system = new engine::ParticleSystem();
-    if (!system->initWithDictionary(description, m_mapParticlePath.at(id))) {
-        delete system;
+    auto kept = m_mapParticleDescription.find(id);
+    if (kept == m_mapParticleDescription.end()) {
+        // The description's own path tells the engine where to look for the texture it names.
+        engine::ParticleDescription* const values =
+            engine::ParticleDescription::create(description, m_mapParticlePath.at(id));
+        if (values != nullptr) {
+            values->retain();
+        }
+        kept = m_mapParticleDescription.emplace(id, values).first;
+    }
+    engine::ParticleSystem* const system = engine::ParticleSystem::create(kept->second);
+    if (system == nullptr) {
         return nullptr;
     }
-    system->autorelease();
     system->setAutoRemoveOnFinish(true);
     parent->addChild(system, z);
     if (stopTime > 0.0f) {

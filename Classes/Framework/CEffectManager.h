@@ -12,6 +12,7 @@ namespace engine {
 class Action;
 class DataDictionary;
 class Node;
+class ParticleDescription;
 class ParticleSystem;
 }  // namespace engine
 
@@ -104,6 +105,9 @@ public:
 private:
     std::map<int, engine::DataDictionary*> m_mapParticleData;  // one reference held on each non-null entry
     std::map<int, std::string> m_mapParticlePath;              // full path of each description read
+    // What the engine takes from each description, worked out at its first effect (null when refused);
+    // one reference held on each non-null entry. Later effects of the id reuse its finished systems.
+    std::map<int, engine::ParticleDescription*> m_mapParticleDescription;
     std::vector<stEffectInfo> m_listEffect;                    // in the order of creation
     std::unique_ptr<CEffectManagerUpdate> m_pUpdate;           // owned
 };

@@ -17,6 +17,45 @@ void Action::stop()
 
 void Action::update(float /*fraction*/) {}
 
+void Action::lastReferenceDropped()
+{
+    if (m_recycler == nullptr) {
+        delete this;
+        return;
+    }
+    dropWeakHandles();
+    clearForReuse();
+    m_recycler(this);
+}
+
+void Action::clearForReuse()
+{
+    m_target = nullptr;
+    m_tag = kNoTag;
+    m_stopped = false;
+    m_firstPhase = 0;
+}
+
+void FiniteTimeAction::clearForReuse()
+{
+    m_duration = 0.0f;
+    m_leftover = 0.0f;
+    Action::clearForReuse();
+}
+
+void IntervalAction::clearForReuse()
+{
+    m_elapsed = 0.0f;
+    m_done = false;
+    FiniteTimeAction::clearForReuse();
+}
+
+void InstantAction::clearForReuse()
+{
+    m_done = false;
+    FiniteTimeAction::clearForReuse();
+}
+
 bool IntervalAction::initWithDuration(const float seconds)
 {
     m_duration = seconds < 0.0f ? 0.0f : seconds;

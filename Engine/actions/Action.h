@@ -59,11 +59,28 @@ public:
     void setFirstPhase(const unsigned long long phase) { m_firstPhase = phase; }
 
 protected:
+    // An action made by a pool goes back to it when its last reference is
+    // dropped (nothing holds it then: a running action is retained by the
+    // manager or its composite); any other is deleted.
+    void lastReferenceDropped() override;
+    // Puts the action back into the state of a new one before it is pooled:
+    // no target, no tag, no elapsed time, no parts held. The start count
+    // keeps counting, so a composite that noted a start of the action's
+    // earlier life still sees that it was run again. Overrides clear their
+    // own part, then call the base.
+    virtual void clearForReuse();
+
     Node* m_target = nullptr;  // borrowed: the node outlives its actions' runs
     int m_tag = kNoTag;
     bool m_stopped = false;
     unsigned m_startCount = 0;
     unsigned long long m_firstPhase = 0;
+
+private:
+    template <typename T>
+    friend class ActionPool;
+    using Recycler = void (*)(Action*);
+    Recycler m_recycler = nullptr;  // the pool this action goes back to, or null
 };
 
 // An action with a known length, which may stand in a Sequence or Spawn.
@@ -77,6 +94,8 @@ public:
     float leftoverSeconds() const { return m_leftover; }
 
 protected:
+    void clearForReuse() override;
+
     float m_duration = 0.0f;
     float m_leftover = 0.0f;
 };
@@ -99,6 +118,8 @@ public:
     float elapsed() const { return m_elapsed; }
 
 protected:
+    void clearForReuse() override;
+
     float m_elapsed = 0.0f;
     bool m_done = false;
 };
@@ -113,6 +134,8 @@ public:
     bool isDone() const override { return m_done; }
 
 protected:
+    void clearForReuse() override;
+
     bool m_done = false;
 };
 

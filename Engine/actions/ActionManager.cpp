@@ -1,13 +1,35 @@
 #include "Engine/actions/ActionManager.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <utility>
 
 #include "Engine/actions/Action.h"
 #include "Engine/platform/DebugLog.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
+
+namespace {
+
+constexpr std::size_t kNoEntry = Node::kNoActionEntry;
+// More nodes than this rarely get actions in one frame of play.
+constexpr std::size_t kSpareListLimit = 4096;
+
+// Sweeping is held off while any call of the manager is under way: a stop()
+// may call back into the manager, and the outer call still walks the list
+// by index.
+class CallDepth
+{
+public:
+    explicit CallDepth(int& depth) : m_depth(depth) { ++m_depth; }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+    ~CallDepth() { --m_depth; }
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
 
 ActionManager& ActionManager::shared()
 {
@@ -18,26 +40,12 @@ ActionManager& ActionManager::shared()
 ActionManager::ActionManager()
 {
     m_targets.reserve(256);
+    m_spareLists.reserve(256);
 }
 
-ActionManager::TargetEntry* ActionManager::entryFor(const Node* target)
+std::size_t ActionManager::entryIndex(const Node* target) const
 {
-    for (TargetEntry& e : m_targets) {
-        if (e.target == target && target != nullptr) {
-            return &e;
-        }
-    }
-    return nullptr;
-}
-
-const ActionManager::TargetEntry* ActionManager::entryFor(const Node* target) const
-{
-    for (const TargetEntry& e : m_targets) {
-        if (e.target == target && target != nullptr) {
-            return &e;
-        }
-    }
-    return nullptr;
+    return target == nullptr ? kNoEntry : target->m_actionEntry;
 }
 
 void ActionManager::addAction(Action* action, Node* target, const bool paused)
@@ -51,37 +59,62 @@ void ActionManager::addAction(Action* action, Node* target, const bool paused)
                         "an action that is already running was run again; ignored");
         return;
     }
-    if (paused) {
-        m_pausedTargets.insert(target);
+    {
+        const CallDepth call(m_depth);
+        if (paused) {
+            target->m_actionsPaused = true;
+        }
+        std::size_t entry = entryIndex(target);
+        if (entry == kNoEntry) {
+            // New, or its last action ended (its old entry awaits the sweep):
+            // the node joins at the back.
+            entry = m_targets.size();
+            m_targets.push_back(TargetEntry{});
+            TargetEntry& fresh = m_targets.back();
+            fresh.target = target;
+            if (!m_spareLists.empty()) {
+                fresh.actions = std::move(m_spareLists.back());
+                m_spareLists.pop_back();
+            } else {
+                fresh.actions.reserve(4);
+            }
+            target->m_actionEntry = entry;
+        }
+        TargetEntry& e = m_targets[entry];
+        e.paused = target->m_actionsPaused;
+        action->retain();
+        action->setFirstPhase(m_phase + 1);
+        e.actions.push_back(action);
+        ++e.live;
+        action->startWithTarget(target);
     }
-    TargetEntry* entry = entryFor(target);
-    if (entry != nullptr && std::none_of(entry->actions.begin(), entry->actions.end(),
-                                         [](const Action* a) { return a != nullptr; })) {
-        // Its last action ended earlier in this step and the entry awaits
-        // compaction: the node joins at the back like any newcomer.
-        entry->target = nullptr;
-        entry = nullptr;
-    }
-    if (entry == nullptr) {
-        m_targets.push_back(TargetEntry{});
-        entry = &m_targets.back();
-        entry->target = target;
-        entry->actions.reserve(4);
-    }
-    entry->paused = isTargetPaused(target);
-    action->retain();
-    action->setFirstPhase(m_phase + 1);
-    entry->actions.push_back(action);
-    action->startWithTarget(target);
+    sweepIfMostlyLeft();
 }
 
-void ActionManager::stopSlot(TargetEntry& entry, const std::size_t index)
+void ActionManager::leaveEntry(const std::size_t entry)
 {
-    Action* action = entry.actions[index];
+    TargetEntry& e = m_targets[entry];
+    if (e.target == nullptr) {
+        return;
+    }
+    if (e.target->m_actionEntry == entry) {
+        e.target->m_actionEntry = kNoEntry;
+    }
+    e.target = nullptr;
+    ++m_leftEntries;
+}
+
+void ActionManager::stopSlot(const std::size_t entry, const std::size_t index)
+{
+    Action* action = m_targets[entry].actions[index];
     if (action == nullptr) {
         return;
     }
-    entry.actions[index] = nullptr;
+    m_targets[entry].actions[index] = nullptr;
+    ++m_holes;
+    if (--m_targets[entry].live == 0) {
+        leaveEntry(entry);
+    }
     action->stop();
     action->release();
 }
@@ -91,66 +124,83 @@ void ActionManager::removeAction(Action* action)
     if (action == nullptr) {
         return;
     }
-    for (std::size_t t = 0; t < m_targets.size(); ++t) {
-        for (std::size_t i = 0; i < m_targets[t].actions.size(); ++i) {
-            if (m_targets[t].actions[i] == action) {
-                stopSlot(m_targets[t], i);
-                compact();
-                return;
+    {
+        const CallDepth call(m_depth);
+        const auto stopIn = [this, action](const std::size_t entry) {
+            // Index loop: m_targets may grow during a stop().
+            for (std::size_t i = 0; i < m_targets[entry].actions.size(); ++i) {
+                if (m_targets[entry].actions[i] == action) {
+                    stopSlot(entry, i);
+                    return true;
+                }
+            }
+            return false;
+        };
+        // A running action knows its node; an action stopped by hand, or a
+        // part of a composite, is looked for everywhere.
+        const std::size_t entry = entryIndex(action->target());
+        if (entry == kNoEntry || !stopIn(entry)) {
+            for (std::size_t t = 0; t < m_targets.size(); ++t) {
+                if (m_targets[t].target != nullptr && stopIn(t)) {
+                    break;
+                }
             }
         }
     }
+    sweepIfMostlyLeft();
 }
 
 void ActionManager::removeActionByTag(const int tag, Node* target)
 {
-    TargetEntry* entry = entryFor(target);
-    if (entry == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
-        if (entry->actions[i] != nullptr && entry->actions[i]->tag() == tag) {
-            stopSlot(*entry, i);
-            break;
+    {
+        const CallDepth call(m_depth);
+        const std::size_t entry = entryIndex(target);
+        if (entry == kNoEntry) {
+            return;
+        }
+        for (std::size_t i = 0; i < m_targets[entry].actions.size(); ++i) {
+            const Action* a = m_targets[entry].actions[i];
+            if (a != nullptr && a->tag() == tag) {
+                stopSlot(entry, i);
+                break;
+            }
         }
     }
-    compact();
+    sweepIfMostlyLeft();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    // Index loops throughout: a stop() may run further actions.
-    for (std::size_t t = 0; t < m_targets.size(); ++t) {
-        if (m_targets[t].target != target) {
-            continue;
-        }
-        for (std::size_t i = 0; i < m_targets[t].actions.size(); ++i) {
-            stopSlot(m_targets[t], i);
+    {
+        const CallDepth call(m_depth);
+        // A stop() may run further actions on the node, even after its last
+        // one was stopped (then in a new entry): those are stopped as well.
+        std::size_t entry = entryIndex(target);
+        while (entry != kNoEntry) {
+            for (std::size_t i = 0; i < m_targets[entry].actions.size(); ++i) {
+                stopSlot(entry, i);
+            }
+            entry = entryIndex(target);
         }
     }
-    compact();
+    sweepIfMostlyLeft();
 }
 
 void ActionManager::targetDestroyed(Node* target)
 {
     removeAllActionsFromTarget(target);
-    for (TargetEntry& e : m_targets) {
-        if (e.target == target) {
-            e.target = nullptr;
-        }
-    }
-    // A later node at the same address must not inherit the pause.
-    m_pausedTargets.erase(target);
-    compact();
+    // A later node at the same address is a new node with fields of its own;
+    // the pause goes with this one.
+    target->m_actionsPaused = false;
 }
 
 Action* ActionManager::actionByTag(const int tag, const Node* target) const
 {
-    const TargetEntry* entry = entryFor(target);
-    if (entry == nullptr) {
+    const std::size_t entry = entryIndex(target);
+    if (entry == kNoEntry) {
         return nullptr;
     }
-    for (Action* a : entry->actions) {
+    for (Action* a : m_targets[entry].actions) {
         if (a != nullptr && a->tag() == tag) {
             return a;
         }
@@ -160,12 +210,8 @@ Action* ActionManager::actionByTag(const int tag, const Node* target) const
 
 std::size_t ActionManager::runningActionCount(const Node* target) const
 {
-    const TargetEntry* entry = entryFor(target);
-    if (entry == nullptr) {
-        return 0;
-    }
-    return static_cast<std::size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                                  [](const Action* a) { return a != nullptr; }));
+    const std::size_t entry = entryIndex(target);
+    return entry == kNoEntry ? 0 : m_targets[entry].live;
 }
 
 void ActionManager::pauseTarget(Node* target)
@@ -173,68 +219,100 @@ void ActionManager::pauseTarget(Node* target)
     if (target == nullptr) {
         return;
     }
-    m_pausedTargets.insert(target);
-    if (TargetEntry* entry = entryFor(target)) {
-        entry->paused = true;
+    target->m_actionsPaused = true;
+    const std::size_t entry = entryIndex(target);
+    if (entry != kNoEntry) {
+        m_targets[entry].paused = true;
     }
 }
 
 void ActionManager::resumeTarget(Node* target)
 {
-    m_pausedTargets.erase(target);
-    if (TargetEntry* entry = entryFor(target)) {
-        entry->paused = false;
+    if (target == nullptr) {
+        return;
+    }
+    target->m_actionsPaused = false;
+    const std::size_t entry = entryIndex(target);
+    if (entry != kNoEntry) {
+        m_targets[entry].paused = false;
     }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const
 {
-    return m_pausedTargets.contains(target);
+    return target != nullptr && target->m_actionsPaused;
 }
 
 void ActionManager::update(const float dt)
 {
     ++m_phase;
-    m_stepping = true;
-    // Index access throughout: entries and action lists may grow while we
-    // call out, which can move them.
-    for (std::size_t t = 0; t < m_targets.size(); ++t) {
-        if (m_targets[t].paused || m_targets[t].target == nullptr) {
-            continue;
-        }
-        Node* node = m_targets[t].target;
-        node->retain();
-        for (std::size_t i = 0; i < m_targets[t].actions.size(); ++i) {
+    {
+        const CallDepth call(m_depth);
+        // Index access throughout: entries and action lists may grow while
+        // we call out, which can move them.
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
             if (m_targets[t].paused || m_targets[t].target == nullptr) {
-                break;
-            }
-            Action* action = m_targets[t].actions[i];
-            if (action == nullptr || action->firstPhase() > m_phase) {
                 continue;
             }
-            action->retain();
-            action->step(dt);
-            // Still in its slot means nobody stopped it during the step.
-            if (m_targets[t].actions[i] == action && action->isDone()) {
-                stopSlot(m_targets[t], i);
+            Node* node = m_targets[t].target;
+            node->retain();
+            for (std::size_t i = 0; i < m_targets[t].actions.size(); ++i) {
+                if (m_targets[t].paused || m_targets[t].target == nullptr) {
+                    break;
+                }
+                Action* action = m_targets[t].actions[i];
+                if (action == nullptr || action->firstPhase() > m_phase) {
+                    continue;
+                }
+                action->retain();
+                action->step(dt);
+                // Still in its slot means nobody stopped it during the step.
+                if (m_targets[t].actions[i] == action && action->isDone()) {
+                    stopSlot(t, i);
+                }
+                action->release();
             }
-            action->release();
+            node->release();
         }
-        node->release();
     }
-    m_stepping = false;
-    compact();
+    if (m_depth == 0 && (m_leftEntries > 0 || m_holes > 0)) {
+        sweep();
+    }
 }
 
-void ActionManager::compact()
+void ActionManager::sweepIfMostlyLeft()
 {
-    if (m_stepping) {
-        return;
+    if (m_depth == 0 && m_leftEntries > 32 && m_leftEntries * 2 > m_targets.size()) {
+        sweep();
     }
-    for (TargetEntry& e : m_targets) {
-        std::erase(e.actions, nullptr);
+}
+
+void ActionManager::sweep()
+{
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < m_targets.size(); ++t) {
+        TargetEntry& e = m_targets[t];
+        if (e.target == nullptr) {
+            // Every slot of a left entry is stopped; keep its room for a
+            // newcomer (up to a bound, so a huge tear-down gives its memory back).
+            if (m_spareLists.size() < kSpareListLimit) {
+                e.actions.clear();
+                m_spareLists.push_back(std::move(e.actions));
+            }
+            continue;
+        }
+        if (e.live < e.actions.size()) {
+            std::erase(e.actions, nullptr);
+        }
+        if (kept != t) {
+            m_targets[kept] = std::move(e);
+        }
+        m_targets[kept].target->m_actionEntry = kept;
+        ++kept;
     }
-    std::erase_if(m_targets, [](const TargetEntry& e) { return e.target == nullptr || e.actions.empty(); });
+    m_targets.resize(kept);
+    m_leftEntries = 0;
+    m_holes = 0;
 }
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "Engine/base/SortedPointerSet.h"
-
 namespace engine {
 
 class Action;
@@ -22,6 +20,12 @@ class Node;
 // it is safe. A paused node (outside the running scene, or paused by hand)
 // is skipped; its actions resume where they were. A pause is remembered per
 // node, also while it has no action, and holds for actions run later.
+//
+// Cost: each node keeps the index of its entry, so finding a node's actions
+// takes constant time; entries that were left (the node's last action ended
+// or the node died) are swept out at the end of a frame, or earlier once
+// they make up half the list, so set-up and tear-down of n nodes are linear
+// in n. The list order alone decides the stepping order.
 class ActionManager
 {
 public:
@@ -52,21 +56,29 @@ private:
 
     struct TargetEntry
     {
-        Node* target = nullptr;        // borrowed; null once the node is gone
+        Node* target = nullptr;        // borrowed; null once the entry was left
         std::vector<Action*> actions;  // retained; null slots are stopped ones
-        bool paused = false;           // mirrors m_pausedTargets, read every frame
+        std::size_t live = 0;          // non-null slots
+        bool paused = false;           // mirrors the node's pause, read every frame
     };
 
-    TargetEntry* entryFor(const Node* target);
-    const TargetEntry* entryFor(const Node* target) const;
-    // Removes slot `index` of `entry`: stop() then release.
-    void stopSlot(TargetEntry& entry, std::size_t index);
-    void compact();
+    // The node's entry index, or kNoEntry.
+    std::size_t entryIndex(const Node* target) const;
+    // Removes slot `index` of entry `entry`: stop() then release. The
+    // entry is left when that was its last action.
+    void stopSlot(std::size_t entry, std::size_t index);
+    void leaveEntry(std::size_t entry);
+    // Drops the left entries and the stopped slots, keeping the order;
+    // only when no call of the manager is under way.
+    void sweep();
+    void sweepIfMostlyLeft();
 
-    std::vector<TargetEntry> m_targets;
-    SortedPointerSet<Node> m_pausedTargets{4096};  // borrowed; forgotten when a node dies
-    unsigned long long m_phase = 0;                   // number of the last action phase begun
-    bool m_stepping = false;
+    std::vector<TargetEntry> m_targets;                // in join order
+    std::vector<std::vector<Action*>> m_spareLists;   // emptied lists of left entries, reused for new ones
+    std::size_t m_leftEntries = 0;                     // entries left and not yet swept
+    std::size_t m_holes = 0;                           // stopped slots in entries still in use
+    unsigned long long m_phase = 0;                    // number of the last action phase begun
+    int m_depth = 0;                                   // calls of the manager under way
 };
 
 }  // namespace engine

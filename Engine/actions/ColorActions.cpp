@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/actions/ActionPool.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ std::uint8_t lerpByte(const std::uint8_t from, const std::uint8_t to, const floa
 
 FadeTo* FadeTo::create(const float seconds, const std::uint8_t opacity)
 {
-    auto* action = new FadeTo();
+    auto* action = ActionPool<FadeTo>::take();
     action->initWithDuration(seconds, opacity);
     action->autorelease();
     return action;
@@ -47,7 +48,7 @@ void FadeTo::update(const float fraction)
 
 FadeIn* FadeIn::create(const float seconds)
 {
-    auto* action = new FadeIn();
+    auto* action = ActionPool<FadeIn>::take();
     action->initWithDuration(seconds, 255);
     action->autorelease();
     return action;
@@ -55,7 +56,7 @@ FadeIn* FadeIn::create(const float seconds)
 
 FadeOut* FadeOut::create(const float seconds)
 {
-    auto* action = new FadeOut();
+    auto* action = ActionPool<FadeOut>::take();
     action->initWithDuration(seconds, 0);
     action->autorelease();
     return action;
@@ -63,7 +64,7 @@ FadeOut* FadeOut::create(const float seconds)
 
 TintTo* TintTo::create(const float seconds, const Color3& color)
 {
-    auto* action = new TintTo();
+    auto* action = ActionPool<TintTo>::take();
     action->initWithDuration(seconds, color);
     action->autorelease();
     return action;

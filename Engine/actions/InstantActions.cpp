@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "Engine/actions/ActionPool.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
 
 Show* Show::create()
 {
-    auto* action = new Show();
+    auto* action = ActionPool<Show>::take();
     action->autorelease();
     return action;
 }
@@ -20,7 +21,7 @@ void Show::update(float /*fraction*/)
 
 Hide* Hide::create()
 {
-    auto* action = new Hide();
+    auto* action = ActionPool<Hide>::take();
     action->autorelease();
     return action;
 }
@@ -32,23 +33,21 @@ void Hide::update(float /*fraction*/)
 
 CallFunc* CallFunc::create(std::function<void()> function)
 {
-    if (!function) {
-        return create(std::function<void(Node*, void*)>(), nullptr);
-    }
-    return create([f = std::move(function)](Node*, void*) { f(); }, nullptr);
+    CallFunc* const action = create(std::function<void(Node*, void*)>(), nullptr);
+    action->m_plain = std::move(function);
+    return action;
 }
 
 CallFunc* CallFunc::create(std::function<void(Node*)> function)
 {
-    if (!function) {
-        return create(std::function<void(Node*, void*)>(), nullptr);
-    }
-    return create([f = std::move(function)](Node* node, void*) { f(node); }, nullptr);
+    CallFunc* const action = create(std::function<void(Node*, void*)>(), nullptr);
+    action->m_withNode = std::move(function);
+    return action;
 }
 
 CallFunc* CallFunc::create(std::function<void(Node*, void*)> function, void* data)
 {
-    auto* action = new CallFunc();
+    auto* action = ActionPool<CallFunc>::take();
     action->initWithFunction(std::move(function), data);
     action->autorelease();
     return action;
@@ -56,6 +55,8 @@ CallFunc* CallFunc::create(std::function<void(Node*, void*)> function, void* dat
 
 bool CallFunc::initWithFunction(std::function<void(Node*, void*)> function, void* data)
 {
+    m_plain = nullptr;
+    m_withNode = nullptr;
     m_function = std::move(function);
     m_data = data;
     return true;
@@ -65,9 +66,23 @@ void CallFunc::update(float /*fraction*/)
 {
     // The function may stop this action, which clears m_target.
     Node* const node = m_target;
-    if (m_function) {
+    if (m_plain) {
+        m_plain();
+    } else if (m_withNode) {
+        m_withNode(node);
+    } else if (m_function) {
         m_function(node, m_data);
     }
+}
+
+void CallFunc::clearForReuse()
+{
+    // Lets go of whatever the functions captured.
+    m_plain = nullptr;
+    m_withNode = nullptr;
+    m_function = nullptr;
+    m_data = nullptr;
+    InstantAction::clearForReuse();
 }
 
 }  // namespace engine

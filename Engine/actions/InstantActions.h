@@ -27,6 +27,9 @@ public:
 // Sequence it stands in then ends there, and no later element starts),
 // run new ones, or remove and release its node: the node stays alive until
 // its step is over.
+// Each form keeps the caller's function as it is given, never wrapped in
+// another: a small one (a lambda with a pointer and a number or two) then
+// lives inside the function object, with no allocation.
 class CallFunc : public InstantAction
 {
 public:
@@ -39,7 +42,13 @@ public:
 
     void update(float fraction) override;
 
+protected:
+    void clearForReuse() override;
+
 private:
+    // At most one of the three is set.
+    std::function<void()> m_plain;
+    std::function<void(Node*)> m_withNode;
     std::function<void(Node*, void*)> m_function;
     void* m_data = nullptr;  // borrowed: the caller's value, handed back as it is
 };

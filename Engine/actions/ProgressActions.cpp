@@ -1,5 +1,6 @@
 #include "Engine/actions/ProgressActions.h"
 
+#include "Engine/actions/ActionPool.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ float lerp(const float from, const float to, const float fraction)
 
 ProgressTo* ProgressTo::create(const float seconds, const float percent)
 {
-    auto* action = new ProgressTo();
+    auto* action = ActionPool<ProgressTo>::take();
     action->initWithDuration(seconds, percent);
     action->autorelease();
     return action;
@@ -49,7 +50,7 @@ void ProgressTo::stop()
 
 ProgressFromTo* ProgressFromTo::create(const float seconds, const float fromPercent, const float toPercent)
 {
-    auto* action = new ProgressFromTo();
+    auto* action = ActionPool<ProgressFromTo>::take();
     action->initWithDuration(seconds, fromPercent, toPercent);
     action->autorelease();
     return action;

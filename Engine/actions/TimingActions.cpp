@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "Engine/actions/ActionPool.h"
+
 namespace engine {
 
 namespace {
 
-void retainParts(const std::vector<FiniteTimeAction*>& given, std::vector<FiniteTimeAction*>& kept)
+void retainParts(const std::span<FiniteTimeAction* const> given, std::vector<FiniteTimeAction*>& kept)
 {
     kept.reserve(given.size());
     for (FiniteTimeAction* action : given) {
@@ -17,6 +19,7 @@ void retainParts(const std::vector<FiniteTimeAction*>& given, std::vector<Finite
     }
 }
 
+// Keeps the vector's room: a reused composite takes new parts without allocating.
 void releaseParts(std::vector<FiniteTimeAction*>& parts)
 {
     for (FiniteTimeAction* action : parts) {
@@ -25,13 +28,22 @@ void releaseParts(std::vector<FiniteTimeAction*>& parts)
     parts.clear();
 }
 
+void releaseInner(FiniteTimeAction*& inner)
+{
+    if (inner != nullptr) {
+        FiniteTimeAction* const held = inner;
+        inner = nullptr;
+        held->release();
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- DelayTime
 
 DelayTime* DelayTime::create(const float seconds)
 {
-    auto* action = new DelayTime();
+    auto* action = ActionPool<DelayTime>::take();
     action->initWithDuration(seconds);
     action->autorelease();
     return action;
@@ -41,18 +53,18 @@ DelayTime* DelayTime::create(const float seconds)
 
 Sequence* Sequence::create(const std::initializer_list<FiniteTimeAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(std::span<FiniteTimeAction* const>(actions.begin(), actions.size()));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+Sequence* Sequence::create(const std::span<FiniteTimeAction* const> actions)
 {
-    auto* action = new Sequence();
+    auto* action = ActionPool<Sequence>::take();
     action->initWithActions(actions);
     action->autorelease();
     return action;
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+bool Sequence::initWithActions(const std::span<FiniteTimeAction* const> actions)
 {
     releaseParts(m_actions);
     retainParts(actions, m_actions);
@@ -66,6 +78,14 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 Sequence::~Sequence()
 {
     releaseParts(m_actions);
+}
+
+void Sequence::clearForReuse()
+{
+    releaseParts(m_actions);
+    m_current = 0;
+    m_currentRunning = false;
+    IntervalAction::clearForReuse();
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -125,18 +145,18 @@ void Sequence::stop()
 
 Spawn* Spawn::create(const std::initializer_list<FiniteTimeAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(std::span<FiniteTimeAction* const>(actions.begin(), actions.size()));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+Spawn* Spawn::create(const std::span<FiniteTimeAction* const> actions)
 {
-    auto* action = new Spawn();
+    auto* action = ActionPool<Spawn>::take();
     action->initWithActions(actions);
     action->autorelease();
     return action;
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+bool Spawn::initWithActions(const std::span<FiniteTimeAction* const> actions)
 {
     releaseParts(m_actions);
     retainParts(actions, m_actions);
@@ -151,6 +171,13 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 Spawn::~Spawn()
 {
     releaseParts(m_actions);
+}
+
+void Spawn::clearForReuse()
+{
+    releaseParts(m_actions);
+    m_running.clear();
+    IntervalAction::clearForReuse();
 }
 
 void Spawn::startWithTarget(Node* target)
@@ -219,7 +246,7 @@ void Spawn::stop()
 
 Repeat* Repeat::create(FiniteTimeAction* inner, const int times)
 {
-    auto* action = new Repeat();
+    auto* action = ActionPool<Repeat>::take();
     action->initWithAction(inner, times);
     action->autorelease();
     return action;
@@ -240,9 +267,16 @@ bool Repeat::initWithAction(FiniteTimeAction* action, const int times)
 
 Repeat::~Repeat()
 {
-    if (m_inner != nullptr) {
-        m_inner->release();
-    }
+    releaseInner(m_inner);
+}
+
+void Repeat::clearForReuse()
+{
+    releaseInner(m_inner);
+    m_times = 0;
+    m_roundsDone = 0;
+    m_innerRunning = false;
+    IntervalAction::clearForReuse();
 }
 
 void Repeat::startWithTarget(Node* target)
@@ -301,7 +335,7 @@ void Repeat::stop()
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* inner)
 {
-    auto* action = new RepeatForever();
+    auto* action = ActionPool<RepeatForever>::take();
     action->initWithAction(inner);
     action->autorelease();
     return action;
@@ -321,9 +355,14 @@ bool RepeatForever::initWithAction(FiniteTimeAction* action)
 
 RepeatForever::~RepeatForever()
 {
-    if (m_inner != nullptr) {
-        m_inner->release();
-    }
+    releaseInner(m_inner);
+}
+
+void RepeatForever::clearForReuse()
+{
+    releaseInner(m_inner);
+    m_innerRunning = false;
+    Action::clearForReuse();
 }
 
 void RepeatForever::startWithTarget(Node* target)

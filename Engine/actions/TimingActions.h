@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "Engine/actions/Action.h"
@@ -40,13 +41,16 @@ class Sequence : public IntervalAction
 public:
     // Null entries are skipped.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::span<FiniteTimeAction* const> actions);
+    bool initWithActions(std::span<FiniteTimeAction* const> actions);
     ~Sequence() override;
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;
+
+protected:
+    void clearForReuse() override;
 
 private:
     std::vector<FiniteTimeAction*> m_actions;  // retained
@@ -62,13 +66,16 @@ class Spawn : public IntervalAction
 public:
     // Null entries are skipped.
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::span<FiniteTimeAction* const> actions);
+    bool initWithActions(std::span<FiniteTimeAction* const> actions);
     ~Spawn() override;
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;
+
+protected:
+    void clearForReuse() override;
 
 private:
     std::vector<FiniteTimeAction*> m_actions;  // retained
@@ -88,6 +95,9 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;
+
+protected:
+    void clearForReuse() override;
 
 private:
     FiniteTimeAction* m_inner = nullptr;  // retained
@@ -110,6 +120,9 @@ public:
     void step(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
+
+protected:
+    void clearForReuse() override;
 
 private:
     FiniteTimeAction* m_inner = nullptr;  // retained

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/actions/ActionPool.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ Point lerp(const Point& from, const Point& to, const float fraction)
 
 MoveTo* MoveTo::create(const float seconds, const Point& position)
 {
-    auto* action = new MoveTo();
+    auto* action = ActionPool<MoveTo>::take();
     action->initWithDuration(seconds, position);
     action->autorelease();
     return action;
@@ -50,7 +51,7 @@ void MoveTo::update(const float fraction)
 
 MoveBy* MoveBy::create(const float seconds, const Point& delta)
 {
-    auto* action = new MoveBy();
+    auto* action = ActionPool<MoveBy>::take();
     action->initWithDuration(seconds, delta);
     action->autorelease();
     return action;
@@ -78,7 +79,7 @@ void MoveBy::update(const float fraction)
 
 JumpBy* JumpBy::create(const float seconds, const Point& delta, const float height, const int jumps)
 {
-    auto* action = new JumpBy();
+    auto* action = ActionPool<JumpBy>::take();
     action->initWithDuration(seconds, delta, height, jumps);
     action->autorelease();
     return action;
@@ -112,7 +113,7 @@ void JumpBy::update(const float fraction)
 
 JumpTo* JumpTo::create(const float seconds, const Point& position, const float height, const int jumps)
 {
-    auto* action = new JumpTo();
+    auto* action = ActionPool<JumpTo>::take();
     action->initWithDuration(seconds, Point(), height, jumps);
     action->m_position = position;
     action->autorelease();
@@ -134,7 +135,7 @@ ScaleTo* ScaleTo::create(const float seconds, const float scale)
 
 ScaleTo* ScaleTo::create(const float seconds, const float scaleX, const float scaleY)
 {
-    auto* action = new ScaleTo();
+    auto* action = ActionPool<ScaleTo>::take();
     action->initWithDuration(seconds, scaleX, scaleY);
     action->autorelease();
     return action;
@@ -167,7 +168,7 @@ ScaleBy* ScaleBy::create(const float seconds, const float factor)
 
 ScaleBy* ScaleBy::create(const float seconds, const float factorX, const float factorY)
 {
-    auto* action = new ScaleBy();
+    auto* action = ActionPool<ScaleBy>::take();
     action->initWithDuration(seconds, factorX, factorY);
     action->autorelease();
     return action;
@@ -199,7 +200,7 @@ void ScaleBy::update(const float fraction)
 
 RotateTo* RotateTo::create(const float seconds, const float degrees)
 {
-    auto* action = new RotateTo();
+    auto* action = ActionPool<RotateTo>::take();
     action->initWithDuration(seconds, degrees);
     action->autorelease();
     return action;
@@ -224,7 +225,7 @@ void RotateTo::update(const float fraction)
 
 RotateBy* RotateBy::create(const float seconds, const float deltaDegrees)
 {
-    auto* action = new RotateBy();
+    auto* action = ActionPool<RotateBy>::take();
     action->initWithDuration(seconds, deltaDegrees);
     action->autorelease();
     return action;

@@ -8,12 +8,23 @@ namespace engine {
 
 RefCounted::~RefCounted()
 {
+    dropWeakHandles();
+}
+
+void RefCounted::dropWeakHandles()
+{
     if (m_weak != nullptr) {
         m_weak->object = nullptr;
         if (m_weak->handles == 0) {
             delete m_weak;
         }
+        m_weak = nullptr;
     }
+}
+
+void RefCounted::lastReferenceDropped()
+{
+    delete this;
 }
 
 void RefCounted::retain()
@@ -29,7 +40,7 @@ void RefCounted::release()
         std::abort();
     }
     if (--m_references == 0) {
-        delete this;
+        lastReferenceDropped();
     }
 }
 

@@ -27,6 +27,15 @@ public:
     // Shared with every weak handle of this object; created on first use.
     WeakControl* weakControl();
 
+protected:
+    // Runs when the last reference is dropped: deletes the object. A class
+    // that recycles its objects keeps it instead; it must first call
+    // dropWeakHandles() (its handles then read null, as for a dead object)
+    // and revive() it when it hands it out again.
+    virtual void lastReferenceDropped();
+    void dropWeakHandles();
+    void revive() { m_references = 1; }
+
 private:
     int m_references = 1;
     WeakControl* m_weak = nullptr;  // owned jointly with the handles

@@ -1,64 +1,17 @@
 #include "Engine/particles/ParticleSystem.h"
-#include "Engine/platform/FileUtils.h"
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "Engine/data/DataDictionary.h"
 #include "Engine/data/PropertyList.h"
+#include "Engine/particles/ParticleDescription.h"
 #include "Engine/particles/ParticleSystemManager.h"
 
 namespace engine {
 
 namespace {
 
-// Every resource name goes through the platform's resource lookup here.
-std::string resourcePathFor(const std::string& name)
-{
-    return FileUtils::shared().fullPathFor(name);
-}
-
-bool isFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-// Up to and including the last '/'; empty for a bare file name.
-std::string directoryOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Beside the description first, then as a resource name; empty when neither
-// exists.
-std::string findTexture(const std::string& name, const std::string& descriptionPath)
-{
-    if (name.empty()) {
-        return {};
-    }
-    if (name.front() == '/') {
-        return isFile(name) ? name : std::string();
-    }
-    const std::string beside = directoryOf(descriptionPath) + name;
-    if (isFile(beside)) {
-        return beside;
-    }
-    const std::string resource = resourcePathFor(name);
-    return isFile(resource) ? resource : std::string();
-}
-
-// Room for every particle the rate can keep alive, with a quarter second to
-// spare for long frames.
-std::size_t capacityFor(const double rate, const double longestLife)
-{
-    const double needed = std::ceil(rate * (longestLife + 0.25)) + 1.0;
-    return needed >= static_cast<double>(ParticleSystem::kParticleLimit) ? ParticleSystem::kParticleLimit
-                                                                         : static_cast<std::size_t>(needed);
-}
+const std::string kNoName;
 
 }  // namespace
 
@@ -84,6 +37,29 @@ ParticleSystem* ParticleSystem::createFromFile(const std::string& descriptionPat
     return system;
 }
 
+ParticleSystem* ParticleSystem::create(ParticleDescription* description)
+{
+    if (description == nullptr) {
+        return nullptr;
+    }
+    ParticleSystem* system = nullptr;
+    if (!description->m_spares.empty()) {
+        system = description->m_spares.back();
+        description->m_spares.pop_back();
+        system->revive();
+        // As the constructor does for a new one: the next seed, then the
+        // back of the manager's order.
+        system->m_random.reseed(ParticleSystemManager::shared().nextSystemSeed());
+        ParticleSystemManager::shared().add(system);
+    } else {
+        system = new ParticleSystem();
+    }
+    system->initWithDescription(description);
+    system->m_pool = description;
+    system->autorelease();
+    return system;
+}
+
 ParticleSystem::ParticleSystem() : m_random(ParticleSystemManager::shared().nextSystemSeed())
 {
     ParticleSystemManager::shared().add(this);
@@ -92,9 +68,49 @@ ParticleSystem::ParticleSystem() : m_random(ParticleSystemManager::shared().next
 ParticleSystem::~ParticleSystem()
 {
     ParticleSystemManager::shared().remove(this);
+    if (m_description != nullptr) {
+        m_description->release();
+    }
+}
+
+void ParticleSystem::lastReferenceDropped()
+{
+    ParticleDescription* const pool = m_pool;
+    if (pool == nullptr || pool != m_description || childCount() > 0 ||
+        pool->m_spares.size() >= ParticleDescription::kSpareLimit) {
+        delete this;
+        return;
+    }
+    dropWeakHandles();
+    clearForReuse();
+    ParticleSystemManager::shared().remove(this);
+    m_initialised = false;
+    m_active = false;
+    m_autoRemoveOnFinish = false;
+    m_elapsedSeconds = 0.0;
+    m_emissionCredit = 0.0;
+    m_lives.clear();  // keeps its room
+    m_pool = nullptr;
+    m_description = nullptr;
+    pool->m_spares.push_back(this);
+    // Last: when this was the description's last reference, it deletes its
+    // spares, this one with them.
+    pool->release();
 }
 
 bool ParticleSystem::initWithDictionary(const DataDictionary* description, const std::string& descriptionPath)
+{
+    ParticleDescription* const read = ParticleDescription::create(description, descriptionPath);
+    if (read == nullptr) {
+        m_initialised = false;
+        m_active = false;
+        m_lives.clear();
+        return false;
+    }
+    return initWithDescription(read);
+}
+
+bool ParticleSystem::initWithDescription(ParticleDescription* description)
 {
     m_initialised = false;
     m_active = false;
@@ -102,51 +118,38 @@ bool ParticleSystem::initWithDictionary(const DataDictionary* description, const
     if (description == nullptr) {
         return false;
     }
-    const DataValue* duration = description->find("duration");
-    const DataValue* life = description->find("particleLifespan");
-    const DataValue* rate = description->find("emissionRate");
-    const DataValue* total = description->find("maxParticles");
-    if (duration == nullptr || !duration->isNumber() || life == nullptr || !life->isNumber()) {
-        return false;
+    description->retain();
+    if (m_description != nullptr) {
+        m_description->release();
     }
-    const bool hasRate = rate != nullptr && rate->isNumber();
-    const bool hasTotal = total != nullptr && total->isNumber();
-    if (!hasRate && !hasTotal) {
-        return false;
+    m_description = description;
+    if (m_pool != description) {
+        m_pool = nullptr;  // values of another description: it is no spare of its old one
     }
-    const double lifeSeconds = life->asReal();
-    const double variance = std::abs(description->realFor("particleLifespanVariance", 0.0));
-    const double totalValue = hasTotal ? total->asReal() : 0.0;
-    if (lifeSeconds < 0.0 || totalValue < 0.0) {
-        return false;
-    }
-    double rateValue = 0.0;
-    if (hasRate) {
-        rateValue = rate->asReal();
-    } else if (lifeSeconds > 0.0) {
-        rateValue = totalValue / lifeSeconds;
-    } else {
-        return false;  // no rate can be derived from a life of 0
-    }
-    if (rateValue < 0.0) {
-        return false;
-    }
-
-    m_durationSeconds = static_cast<float>(duration->asReal());
-    m_lifeSeconds = static_cast<float>(lifeSeconds);
-    m_lifeVarianceSeconds = static_cast<float>(variance);
-    m_emissionRate = static_cast<float>(rateValue);
-    m_maxParticles = hasTotal
-                         ? static_cast<std::size_t>(std::min(totalValue, static_cast<double>(kParticleLimit)))
-                         : capacityFor(rateValue, lifeSeconds + variance);
-    m_textureFileName = description->stringFor("textureFileName");
-    m_texturePath = findTexture(m_textureFileName, descriptionPath);
-    m_hasEmbeddedTextureData = !description->stringFor("textureImageData").empty();
-
+    m_durationSeconds = description->durationSeconds();
+    m_lifeSeconds = description->particleLifeSeconds();
+    m_lifeVarianceSeconds = description->particleLifeVarianceSeconds();
+    m_emissionRate = description->emissionRate();
+    m_maxParticles = description->maxParticles();
     m_lives.reserve(m_maxParticles);
     m_initialised = true;
     resetSystem();
     return true;
+}
+
+const std::string& ParticleSystem::textureFileName() const
+{
+    return m_description != nullptr ? m_description->textureFileName() : kNoName;
+}
+
+const std::string& ParticleSystem::texturePath() const
+{
+    return m_description != nullptr ? m_description->texturePath() : kNoName;
+}
+
+bool ParticleSystem::hasEmbeddedTextureData() const
+{
+    return m_description != nullptr && m_description->hasEmbeddedTextureData();
 }
 
 void ParticleSystem::stopSystem()

@@ -11,6 +11,7 @@
 namespace engine {
 
 class DataDictionary;
+class ParticleDescription;
 
 // A particle effect, headless: it keeps each live particle's remaining life
 // and draws nothing.
@@ -45,6 +46,12 @@ public:
     // Autoreleased, or null when the description is null or lacks a
     // required value. The path is the description file's full path.
     static ParticleSystem* create(const DataDictionary* description, const std::string& descriptionPath);
+    // Autoreleased, or null for a null description. Reuses a system of the
+    // description that no one holds any more, cleared to the state of a new
+    // one (a new node, the next seed of the manager's sequence, a place at
+    // the back of the manager's order), so a warm description allocates
+    // nothing and the same script gives the same particles.
+    static ParticleSystem* create(ParticleDescription* description);
     // Reads the description from the file first; null when unreadable.
     static ParticleSystem* createFromFile(const std::string& descriptionPath);
 
@@ -56,6 +63,9 @@ public:
     // Reads everything it needs from the description; keeps no reference to
     // it. False when the description is null or lacks a required value.
     bool initWithDictionary(const DataDictionary* description, const std::string& descriptionPath);
+    // Takes the values of a description worked out before; keeps a
+    // reference to it. False for a null description.
+    bool initWithDescription(ParticleDescription* description);
     const char* kindName() const override { return "ParticleSystem"; }
 
     // --- the description as read
@@ -65,11 +75,11 @@ public:
     float particleLifeVarianceSeconds() const { return m_lifeVarianceSeconds; }
     float emissionRate() const { return m_emissionRate; }
     std::size_t maxParticles() const { return m_maxParticles; }
-    const std::string& textureFileName() const { return m_textureFileName; }
+    const std::string& textureFileName() const;
     // The texture file found for textureFileName, or empty.
-    const std::string& texturePath() const { return m_texturePath; }
-    bool hasTexture() const { return !m_texturePath.empty(); }
-    bool hasEmbeddedTextureData() const { return m_hasEmbeddedTextureData; }
+    const std::string& texturePath() const;
+    bool hasTexture() const { return !texturePath().empty(); }
+    bool hasEmbeddedTextureData() const;
 
     // --- lifetime
     // Ends the emission; live particles finish their lives.
@@ -86,6 +96,11 @@ public:
     // The variance draws start again from this seed.
     void setRandomSeed(std::uint64_t seed) { m_random.reseed(seed); }
 
+protected:
+    // A system made by create(description) goes back to its description's
+    // spares when no one holds it; any other is deleted.
+    void lastReferenceDropped() override;
+
 private:
     friend class ParticleSystemManager;
     void advance(float dt);
@@ -97,9 +112,9 @@ private:
     float m_lifeVarianceSeconds = 0.0f;
     float m_emissionRate = 0.0f;
     std::size_t m_maxParticles = 0;
-    std::string m_textureFileName;
-    std::string m_texturePath;
-    bool m_hasEmbeddedTextureData = false;
+    ParticleDescription* m_description = nullptr;  // retained: the values' source, with the texture
+    ParticleDescription* m_pool = nullptr;         // the description whose spares take it back; borrowed
+                                                   // (it is m_description while the system is in use)
 
     bool m_active = false;
     bool m_autoRemoveOnFinish = false;

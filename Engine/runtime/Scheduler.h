@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/base/SortedPointerSet.h"
+#include "Engine/base/PointerSet.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ private:
 
     // A deque: entries appended during a tick never move the one running.
     std::deque<Entry> m_entries;
-    SortedPointerSet<void> m_pausedTargets{4096};
+    PointerSet<void> m_pausedTargets{4096};
     bool m_ticking = false;
     bool m_needsCompaction = false;
 };

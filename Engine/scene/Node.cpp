@@ -38,6 +38,34 @@ Node::~Node()
     }
 }
 
+void Node::clearForReuse()
+{
+    // What the destructor does for the managers: no actions, no callbacks,
+    // and no remembered pause in either.
+    ActionManager::shared().targetDestroyed(this);
+    Scheduler::shared().unscheduleAll(this);
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+    m_tag = kNoTag;
+    m_zOrder = 0;
+    m_arrival = 0;
+    m_position = Point();
+    m_anchorPoint = Point();
+    m_contentSize = Size();
+    m_scaleX = 1.0f;
+    m_scaleY = 1.0f;
+    m_rotationDegrees = 0.0f;
+    m_visible = true;
+    m_running = false;
+    m_color = Color3();
+    m_opacity = 255;
+    m_parent = nullptr;
+    m_userData = nullptr;
+}
+
 void Node::setPosition(const Point& position)
 {
     m_position = position;

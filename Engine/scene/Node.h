@@ -35,6 +35,8 @@ class Node : public RefCounted
 {
 public:
     static constexpr int kNoTag = std::numeric_limits<int>::min();
+    // The action manager's mark of a node without an entry.
+    static constexpr std::size_t kNoActionEntry = std::numeric_limits<std::size_t>::max();
 
     static Node* create();  // autoreleased, or null when init() fails
 
@@ -149,10 +151,17 @@ public:
     void setUserData(void* data) { m_userData = data; }
 
 protected:
+    // For a class that recycles its nodes, once no one holds the node: what
+    // destruction does for the managers (actions stopped, callbacks
+    // unscheduled, pauses forgotten), children released, and every field
+    // back to its initial value. A field added to Node is reset here too.
+    void clearForReuse();
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
 private:
+    friend class ActionManager;
+
     int m_tag = kNoTag;
     int m_zOrder = 0;
     std::uint64_t m_arrival = 0;  // rank among siblings of one z-order
@@ -169,6 +178,11 @@ private:
     Node* m_parent = nullptr;        // borrowed: the parent owns us
     std::vector<Node*> m_children;   // retained
     void* m_userData = nullptr;      // borrowed
+    // The action manager's bookkeeping, kept here so it finds a node in
+    // constant time: the index of the node's entry in its list, and the
+    // node's pause, remembered also while the node has no action.
+    std::size_t m_actionEntry = kNoActionEntry;
+    bool m_actionsPaused = false;
 };
 
 }  // namespace engine
