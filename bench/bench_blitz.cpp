@@ -5,7 +5,8 @@
 //  - PlayedBlitzGame: one seeded game played again and again; each frame's cost (the release, if the
 //    player makes one, and the frame step) at its cheapest over the repeats, the heaviest such frame, and
 //    the heap allocations per frame, release frames and quiet frames apart, after a first warm-up game.
-//    The player's own search happens outside both.
+//    The player's own search happens outside both, and a quiet delegate stands for the play layer (the
+//    tests' recording delegate would count its own records).
 //  - BlitzChainAtFeverThree: the built worst case, a chain of 14, 28 or 56 blocks released at fever 3,
 //    with no item or with one of the five board items on its first block; the heaviest frame from the
 //    release until the board has refilled, and the allocations of those frames once warm.
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "Board/CBlock.h"
+#include "Board/CPlayBoardBlitzRuleDelegate.h"
+#include "Board/CPlayBoardRule.h"
 #include "Engine/platform/AudioEngine.h"
 #include "FrameProfile.h"
 #include "Framework/UTIL.h"
@@ -33,6 +36,15 @@ constexpr long kChainSeed = 77;
 constexpr int kRemovalsToTopFever = 30;  // ten combo removals per fever level
 constexpr int kFramesBetweenRemovals = 40;
 constexpr int kFramesAfterChain = 180;
+
+// Stands for the play layer, which only shows what the rule reports: the tests' recording delegate
+// would count its own records into the board's allocations.
+class QuietBlitzDelegate : public CPlayBoardBlitzRuleDelegate
+{
+public:
+    void NoMoves() override { ++noMoves; }
+    int noMoves = 0;
+};
 
 double Microseconds(const Clock::duration duration)
 {
@@ -148,9 +160,11 @@ void PlayedBlitzGame(benchmark::State& state)
     bool sameGame = true;
     for (auto _ : state) {
         for (int run = 0; run <= repeats; ++run) {
+            QuietBlitzDelegate quiet;  // outlives the world, which still holds it
             board_test::BlitzWorld world({1, 2, 4});
             world.Build(kPlayedSeed);
             engine::AudioEngine::shared().setRecording(false);
+            world.Board().m_pRule->m_pDelegate = &quiet;
             board_test::BlitzClock clock(world);
             std::mt19937 choices(static_cast<std::mt19937::result_type>(kPlayedSeed));
             int nextMove = 1;
@@ -164,8 +178,8 @@ void PlayedBlitzGame(benchmark::State& state)
                     nextMove = 12 + static_cast<int>(choices() % 20);
                 }
                 profile.Frame(!points.empty(), [&] {
-                    if (world.Delegate().noMoves > noMovesSeen) {
-                        noMovesSeen = world.Delegate().noMoves;
+                    if (quiet.noMoves > noMovesSeen) {
+                        noMovesSeen = quiet.noMoves;
                         world.Board().m_bHintPending = false;
                         world.Board().RemixBlocks();
                     }
@@ -222,6 +236,7 @@ void BlitzChainAtFeverThree(benchmark::State& state)
     int removed = 0;
     for (auto _ : state) {
         for (int run = 0; run <= repeats; ++run) {
+            QuietBlitzDelegate quiet;  // outlives the world, which still holds it
             board_test::BlitzWorld world({1, 2, 4});
             world.Build(kChainSeed);
             engine::AudioEngine::shared().setRecording(false);
@@ -244,6 +259,7 @@ void BlitzChainAtFeverThree(benchmark::State& state)
             for (const auto& cell : snake) {
                 points.push_back(world.World().Cell(cell[0], cell[1]));
             }
+            world.Board().m_pRule->m_pDelegate = &quiet;
             profile.BeginRun();
             profile.Frame(true, [&] {
                 Release(world.World(), points);

@@ -2,7 +2,8 @@
 // player, up to its explosion chain and the game over after it. The seeded game is played again and
 // again: each frame's cost (the release, if the player makes one, and the frame step) at its cheapest
 // over the repeats, the heaviest such frame, and the heap allocations per frame, release frames and quiet
-// frames apart, after a first warm-up game. The player's own search happens outside both.
+// frames apart, after a first warm-up game. The player's own search happens outside both, and a quiet
+// delegate stands for the play layer (the tests' recording delegate would count its own records).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,6 +11,8 @@
 
 #include "Board/CBlock.h"
 #include "Board/CPlayBoardBombRule.h"
+#include "Board/CPlayBoardBombRuleDelegate.h"
+#include "Board/CPlayBoardRule.h"
 #include "Engine/platform/AudioEngine.h"
 #include "FrameProfile.h"
 #include "Framework/UTIL.h"
@@ -23,6 +26,19 @@ constexpr int kFramesPerTurn = 15;
 constexpr int kMaxFrames = 60 * 60 * 8;
 constexpr int kFramesAfterEnd = 60 * 3;
 
+// Does what the play layer's delegate must: no moves left ends the game through the owner.
+class QuietBombDelegate : public CPlayBoardBombRuleDelegate
+{
+public:
+    void NoMoves() override
+    {
+        if (pOwner != nullptr) {
+            pOwner->NoMoves();
+        }
+    }
+    board_test::TestBombOwner* pOwner = nullptr;  // borrowed
+};
+
 void PlayedBombGame(benchmark::State& state)
 {
     const int repeats = static_cast<int>(state.range(0));
@@ -31,11 +47,14 @@ void PlayedBombGame(benchmark::State& state)
     int frames = 0;
     for (auto _ : state) {
         for (int run = 0; run <= repeats; ++run) {
+            QuietBombDelegate quiet;  // outlives the world, which still holds it
             board_test::BombWorld world;
             world.Build(kSeed);
             world.World().Settle();
             world.StartGame();
             engine::AudioEngine::shared().setRecording(false);
+            quiet.pOwner = &world.Owner();
+            world.Board().m_pRule->m_pDelegate = &quiet;
             board_test::TestPlayer player(world.World());
             std::mt19937 choices(static_cast<std::mt19937::result_type>(kSeed));
             const board_test::TestBombOwner& owner = world.Owner();

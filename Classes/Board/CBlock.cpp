@@ -113,6 +113,9 @@ CBlock::~CBlock()
         m_pItemSprite->stopAllActions();
         m_pItemSprite->release();
     }
+    if (m_pSpareItemSprite != nullptr) {
+        m_pSpareItemSprite->release();
+    }
     if (m_pBombLabel != nullptr) {
         m_pBombLabel->stopAllActions();
         m_pBombLabel->release();
@@ -166,6 +169,7 @@ void CBlock::SetBlockSprite(engine::Sprite* const sprite)
 {
     if (sprite != nullptr) {
         sprite->retain();
+        sprite->reserveChildren(1);  // the item overlay, added during play
     }
     if (m_pBlockSprite != nullptr) {
         m_pBlockSprite->release();
@@ -397,7 +401,12 @@ void CBlock::RemoveBlockItem()
 {
     if (m_pItemSprite != nullptr) {
         m_pItemSprite->removeFromParent();
-        m_pItemSprite->release();
+        // Kept for the block's next item, which then needs no new sprite.
+        if (m_pSpareItemSprite == nullptr) {
+            m_pSpareItemSprite = m_pItemSprite;
+        } else {
+            m_pItemSprite->release();
+        }
         m_pItemSprite = nullptr;
     }
     if (IsBomb()) {
@@ -691,14 +700,21 @@ void CBlock::CreateItemSprite(const int type)
     if (m_pBlockSprite == nullptr || !HasTypeInfo(type) || kTypeInfo[type].nOverlaySpriteId == 0) {
         return;
     }
-    engine::Sprite* const overlay = Sprites().CreateSprite(kTypeInfo[type].nOverlaySpriteId);
-    if (overlay == nullptr) {
-        return;
+    const int spriteId = kTypeInfo[type].nOverlaySpriteId;
+    engine::Sprite* overlay = nullptr;
+    if (m_pSpareItemSprite != nullptr && m_pSpareItemSprite->resetWithFrame(Sprites().GetSpriteFrame(spriteId))) {
+        overlay = m_pSpareItemSprite;  // keeps the spare's reference
+        m_pSpareItemSprite = nullptr;
+    } else {
+        overlay = Sprites().CreateSprite(spriteId);
+        if (overlay == nullptr) {
+            return;
+        }
+        overlay->retain();
     }
     const engine::Size& size = m_pBlockSprite->contentSize();
     overlay->setPosition(size.width * 0.5f, size.height * 0.5f);
     m_pBlockSprite->addChild(overlay);
-    overlay->retain();
     m_pItemSprite = overlay;
 }
 

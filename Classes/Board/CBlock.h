@@ -153,6 +153,7 @@ private:
     int m_nZOrder = 0;                                // draw order of the idle tile
     engine::Sprite* m_pBlockSprite = nullptr;         // retained; a child of the board's batch node
     engine::Sprite* m_pItemSprite = nullptr;          // retained; a child of the tile, or none
+    engine::Sprite* m_pSpareItemSprite = nullptr;     // retained; the last overlay taken off, for the next item
     CPlayBoard* m_pPlayBoard = nullptr;               // borrowed: the board owns this block
     engine::BitmapFontLabel* m_pBombLabel = nullptr;  // retained; a child of the board, or none
     float m_fSecond = 0.0f;                           // time left until the next one-second tick; never reset

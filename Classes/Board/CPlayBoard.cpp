@@ -28,6 +28,9 @@ constexpr int kSpriteBackEffect = 62;
 constexpr int kBackEffectZOrder = 100;
 
 constexpr int kSpareCount = 50;
+// The board's own children: its batch, a bomb label per block, and the effects of a release (a pop per
+// removed block and the items' effects) with room to spare.
+constexpr std::size_t kEffectRoom = 160;
 constexpr int kStartColorCount = 5;
 constexpr float kChainShake = 0.05f;
 
@@ -61,6 +64,9 @@ CPlayBoard::~CPlayBoard()
         block->release();
     }
     for (engine::Sprite* const effect : m_vecBackEffect) {
+        effect->release();
+    }
+    for (engine::Sprite* const effect : m_vecSpareBackEffect) {
         effect->release();
     }
 }
@@ -110,15 +116,21 @@ void CPlayBoard::CreateBlocks(const int rows, const int columns, const float ori
 
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     m_vecAllBlock.reserve(cells + kSpareCount);
+    reserveChildren(1 + cells + kSpareCount + kEffectRoom);
+    if (m_pBatchNode != nullptr) {
+        m_pBatchNode->reserveChildren(2 * cells + kSpareCount);  // the blocks and a chain's markers
+    }
     // One more than the queue holds: a refill appends before it takes from the front.
     m_vecSpareBlock.reserve(kSpareCount + 1);
     m_vecSelectBlock.reserve(cells);
     m_vecFocusBlock.reserve(cells);
     m_vecBackEffect.reserve(cells);
+    m_vecSpareBackEffect.reserve(cells);
     m_vecGroup.reserve(cells);
     m_vecGroupBlocks.reserve(cells);
     m_vecGroupStart.reserve(cells);
     m_vecColumnRemoved.reserve(static_cast<std::size_t>(rows));
+    m_vecLowestBlock.reserve(static_cast<std::size_t>(columns));
     m_vecSpecialColumn.reserve(static_cast<std::size_t>(columns));
     m_mapVisited.assign(static_cast<std::size_t>(rows), std::vector<bool>(static_cast<std::size_t>(columns)));
 
@@ -261,25 +273,51 @@ void CPlayBoard::AddSelectBlock(CBlock* const block)
     m_vecSelectBlock.push_back(block);
 }
 
+engine::Sprite* CPlayBoard::ReuseBackEffect()
+{
+    // The batch that CreateSprite puts the markers into, while it is still ours.
+    engine::SpriteBatchNode* const batch = m_pBatchNode != nullptr && m_pBatchNode->parent() == this ? m_pBatchNode : nullptr;
+    while (batch != nullptr && !m_vecSpareBackEffect.empty()) {
+        engine::Sprite* const spare = m_vecSpareBackEffect.back();
+        m_vecSpareBackEffect.pop_back();
+        if (spare->resetWithFrame(Sprites().GetSpriteFrame(kSpriteBackEffect))) {
+            batch->addChild(spare, kBackEffectZOrder);
+            if (spare->parent() == batch) {
+                return spare;  // keeps the spare's reference
+            }
+        }
+        spare->release();  // a batch of another sheet refuses it: made anew below
+    }
+    return nullptr;
+}
+
 void CPlayBoard::CreateBlockBackEffect(const engine::Point& position)
 {
-    engine::Sprite* const effect = Sprites().CreateSprite(kSpriteBackEffect, kBatchId, kBackEffectZOrder);
+    engine::Sprite* effect = ReuseBackEffect();
     if (effect == nullptr) {
-        return;
+        effect = Sprites().CreateSprite(kSpriteBackEffect, kBatchId, kBackEffectZOrder);
+        if (effect == nullptr) {
+            return;
+        }
+        effect->retain();
     }
     effect->setPosition(position);
     effect->setScale(1.1f);
     effect->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 30.0f)));
     effect->setOpacity(210);
-    effect->retain();
     m_vecBackEffect.push_back(effect);
 }
 
 void CPlayBoard::RemoveAllBlockBackEffects()
 {
+    // Kept for the next chain (up to a grid's worth), which then makes no new sprite.
     for (engine::Sprite* const effect : m_vecBackEffect) {
         effect->removeFromParent();
-        effect->release();
+        if (m_vecSpareBackEffect.size() < m_vecSpareBackEffect.capacity()) {
+            m_vecSpareBackEffect.push_back(effect);
+        } else {
+            effect->release();
+        }
     }
     m_vecBackEffect.clear();
 }

@@ -97,6 +97,8 @@ public:
     void BlockRemoveAndDown(stConfig& config, int type, int count);
     // For every column that holds blocks of the list, its lowest one; ascending column order.
     std::vector<CBlock*> GetSelectedLastBlockList(const std::vector<CBlock*>& list) const;
+    // The same into `lowest`, which keeps its room.
+    void GetSelectedLastBlockList(const std::vector<CBlock*>& list, std::vector<CBlock*>& lowest) const;
     void InputNewBlock(int& dropIndex, int& freeRow, const std::vector<CBlock*>& removed, int type,
                        const stConfig& config);
     // Appends the unvisited 4-connected blocks of the block's colour (bombs left out), depth first in
@@ -148,6 +150,8 @@ private:
     engine::Point ToBoardSpace(const engine::Point& worldPoint) const;
     void ClearVisited(VisitedMap& visited) const;
     bool IsInSpareQueue(const CBlock* block) const;
+    // A kept marker, reset and back in the batch, or null.
+    engine::Sprite* ReuseBackEffect();
 
     std::vector<std::vector<CBlock*>> m_vecGrid;   // [row][column]; borrowed from m_vecAllBlock
     std::vector<float> m_vecRowHeight;             // the y of each row's blocks
@@ -156,6 +160,7 @@ private:
     std::vector<CBlock*> m_vecSpareBlock;          // blocks off the grid, first in first out
     std::vector<CBlock*> m_vecFocusBlock;          // the blocks shaking as a hint
     std::vector<engine::Sprite*> m_vecBackEffect;  // retained: the markers behind the chain's blocks
+    std::vector<engine::Sprite*> m_vecSpareBackEffect;  // retained: markers out of the tree, for reuse
     std::vector<int> m_vecBlockID;                 // the colour list, in random order
     stConfig m_stConfig;                           // the working copy of the current removal
     int m_nRow = 0;
@@ -172,5 +177,6 @@ private:
     std::vector<CBlock*> m_vecGroupBlocks;     // every collected group, one after the other
     std::vector<std::size_t> m_vecGroupStart;  // where each collected group begins
     std::vector<CBlock*> m_vecColumnRemoved;
+    std::vector<CBlock*> m_vecLowestBlock;     // the drop's lowest removed block of each column
     std::vector<int> m_vecSpecialColumn;
 };

@@ -9,8 +9,16 @@
 namespace {
 
 constexpr int kItemEffectZOrder = 5;
+// Room for any shape: a whole grid of 8 x 7 and then some.
+constexpr std::size_t kShapeRoom = 64;
 
 }  // namespace
+
+CPlayBoardBlitzItemBase::CPlayBoardBlitzItemBase()
+{
+    m_vecShape.reserve(kShapeRoom);
+    m_vecShapeFar.reserve(kShapeRoom);
+}
 
 CPlayBoardBlitzItemBase::~CPlayBoardBlitzItemBase() = default;
 

@@ -9,7 +9,8 @@ class CBlock;
 // The base of the Blitz board items. An item acts when the player releases a chain that holds its item
 // block: it replaces the chain's removal by its own shape of blocks, with its own timing, sounds, effects
 // and board shake, and the board then drops and refills whatever the item put into the removal list. The
-// Blitz rule owns one object per item; an item holds nothing but its board.
+// Blitz rule owns one object per item; an item holds nothing but its board and the scratch lists of its
+// shapes, reserved once so that a release never allocates them.
 class CPlayBoardBlitzItemBase
 {
 public:
@@ -22,7 +23,7 @@ public:
         eDIRECTION_RIGHT = 4,  // column + 1
     };
 
-    CPlayBoardBlitzItemBase() = default;
+    CPlayBoardBlitzItemBase();
     virtual ~CPlayBoardBlitzItemBase();
     CPlayBoardBlitzItemBase(const CPlayBoardBlitzItemBase&) = delete;
     CPlayBoardBlitzItemBase& operator=(const CPlayBoardBlitzItemBase&) = delete;
@@ -60,4 +61,6 @@ protected:
     void ShowEffect(int effectId, const engine::Point& position, float stopTime) const;
 
     CPlayBoard* m_pPlayBoard = nullptr;  // borrowed: the board owns the rule that owns this item
+    std::vector<CBlock*> m_vecShape;     // scratch: the item's shape, a line of it, or the nearer ring
+    std::vector<CBlock*> m_vecShapeFar;  // scratch: a second ring
 };

@@ -20,7 +20,7 @@ void CPlayBoardBlitzItemBlackHole::CheckBlockRemove(CBlock* const itemBlock, std
                                                     std::vector<CBlock*>& removal,
                                                     CPlayBoard::stConfig& config)
 {
-    std::vector<CBlock*> shape;
+    std::vector<CBlock*>& shape = m_vecShape;
     GetDiamond(itemBlock, kRadius, shape);
     removal.clear();
     InputOriginList(removal, shape);

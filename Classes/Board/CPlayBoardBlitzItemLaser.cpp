@@ -54,8 +54,7 @@ void CPlayBoardBlitzItemLaser::CheckBlockRemove(CBlock* const itemBlock, std::ve
     config.fDelayStep = kDelayStep;
     config.fRemoveTime = kRemoveTime;
     const float step = config.fDelayStep;
-    std::vector<CBlock*> line;
-    line.reserve(static_cast<std::size_t>(std::max(boardColumns, 0)));
+    std::vector<CBlock*>& line = m_vecShape;
     for (std::size_t k = 0; k < rowCount; ++k) {
         const int row = rows[k];
         line.clear();

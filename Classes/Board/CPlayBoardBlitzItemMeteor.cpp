@@ -30,8 +30,8 @@ void CPlayBoardBlitzItemMeteor::CheckBlockRemove(CBlock* const itemBlock, std::v
         return;
     }
     const int itemColumn = itemBlock->GetColumn();
-    std::vector<CBlock*> shape;
-    shape.reserve(static_cast<std::size_t>(3 * m_pPlayBoard->GetRowCount()));
+    std::vector<CBlock*>& shape = m_vecShape;
+    shape.clear();
     for (int row = m_pPlayBoard->GetRowCount() - 1; row >= 0; --row) {
         for (int column = itemColumn - 1; column <= itemColumn + 1; ++column) {
             if (CBlock* const block = m_pPlayBoard->GetBlock(row, column)) {

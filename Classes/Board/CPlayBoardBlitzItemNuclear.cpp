@@ -19,7 +19,7 @@ CPlayBoardBlitzItemNuclear::~CPlayBoardBlitzItemNuclear() = default;
 void CPlayBoardBlitzItemNuclear::CheckBlockRemove(CBlock* const itemBlock, std::vector<CBlock*>& chain,
                                                   std::vector<CBlock*>& removal, CPlayBoard::stConfig& config)
 {
-    std::vector<CBlock*> shape;
+    std::vector<CBlock*>& shape = m_vecShape;
     GetDiamond(itemBlock, kRadius, shape);
     removal.clear();
     InputOriginList(removal, shape);

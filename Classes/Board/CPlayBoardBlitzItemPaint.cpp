@@ -28,9 +28,11 @@ void CPlayBoardBlitzItemPaint::CheckBlockRemove(CBlock* const itemBlock, std::ve
     removal.clear();
 
     const int colour = itemBlock->GetColor();
-    std::vector<CBlock*> near;  // distance 1
+    std::vector<CBlock*>& near = m_vecShape;  // distance 1
+    near.clear();
     GetNearCrossBlock(itemBlock, near);
-    std::vector<CBlock*> far(near);  // distance 2, once the nearer blocks are taken out
+    std::vector<CBlock*>& far = m_vecShapeFar;  // distance 2, once the nearer blocks are taken out
+    far.assign(near.begin(), near.end());
     for (std::size_t i = 0; i < near.size(); ++i) {
         GetNearCrossBlock(near[i], far);
     }

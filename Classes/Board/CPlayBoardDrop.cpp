@@ -89,7 +89,8 @@ void CPlayBoard::BlockRemoveAndDown(stConfig& config, const int type, const int 
         config.fTotalDelay = config.fDelayStep * static_cast<float>(list.size() - 1);
     }
 
-    const std::vector<CBlock*> columns = GetSelectedLastBlockList(list);
+    GetSelectedLastBlockList(list, m_vecLowestBlock);
+    const std::vector<CBlock*>& columns = m_vecLowestBlock;
     if (columns.empty()) {
         return;
     }
@@ -142,7 +143,14 @@ void CPlayBoard::BlockRemoveAndDown(stConfig& config, const int type, const int 
 
 std::vector<CBlock*> CPlayBoard::GetSelectedLastBlockList(const std::vector<CBlock*>& list) const
 {
-    std::vector<CBlock*> lowest(static_cast<std::size_t>(std::max(m_nColumn, 0)), nullptr);
+    std::vector<CBlock*> lowest;
+    GetSelectedLastBlockList(list, lowest);
+    return lowest;
+}
+
+void CPlayBoard::GetSelectedLastBlockList(const std::vector<CBlock*>& list, std::vector<CBlock*>& lowest) const
+{
+    lowest.assign(static_cast<std::size_t>(std::max(m_nColumn, 0)), nullptr);
     for (CBlock* const block : list) {
         // Only blocks that stand in their own cell can open a gap.
         if (GetBlock(block->GetRow(), block->GetColumn()) != block) {
@@ -154,7 +162,6 @@ std::vector<CBlock*> CPlayBoard::GetSelectedLastBlockList(const std::vector<CBlo
         }
     }
     lowest.erase(std::remove(lowest.begin(), lowest.end(), nullptr), lowest.end());
-    return lowest;
 }
 
 void CPlayBoard::InputNewBlock(int& dropIndex, int& freeRow, const std::vector<CBlock*>& removed,

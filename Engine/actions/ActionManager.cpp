@@ -76,7 +76,7 @@ void ActionManager::addAction(Action* action, Node* target, const bool paused)
                 fresh.actions = std::move(m_spareLists.back());
                 m_spareLists.pop_back();
             } else {
-                fresh.actions.reserve(4);
+                fresh.actions.reserve(8);
             }
             target->m_actionEntry = entry;
         }

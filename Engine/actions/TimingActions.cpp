@@ -8,9 +8,13 @@ namespace engine {
 
 namespace {
 
+// Composites are reused for other part lists: room for a few parts up front
+// saves growing it when a short one is reused for a longer one.
+constexpr std::size_t kPartRoom = 8;
+
 void retainParts(const std::span<FiniteTimeAction* const> given, std::vector<FiniteTimeAction*>& kept)
 {
-    kept.reserve(given.size());
+    kept.reserve(std::max(given.size(), kPartRoom));
     for (FiniteTimeAction* action : given) {
         if (action != nullptr) {
             action->retain();
@@ -160,6 +164,7 @@ bool Spawn::initWithActions(const std::span<FiniteTimeAction* const> actions)
 {
     releaseParts(m_actions);
     retainParts(actions, m_actions);
+    m_running.reserve(std::max(m_actions.size(), kPartRoom));
     m_running.assign(m_actions.size(), 0);
     float seconds = 0.0f;
     for (const FiniteTimeAction* part : m_actions) {

@@ -13,9 +13,49 @@ namespace engine {
 
 Sprite* Sprite::create()
 {
-    Sprite* sprite = new Sprite();
+    Sprite* sprite = nullptr;
+    std::vector<Sprite*>& spare = spares();
+    if (!spare.empty()) {
+        sprite = spare.back();
+        spare.pop_back();
+        sprite->revive();
+    } else {
+        sprite = new Sprite();
+        sprite->m_fromSpritePool = true;
+    }
     sprite->autorelease();
     return sprite;
+}
+
+std::vector<Sprite*>& Sprite::spares()
+{
+    static std::vector<Sprite*>* const list = [] {
+        auto* const made = new std::vector<Sprite*>();
+        made->reserve(64);
+        return made;
+    }();
+    return *list;
+}
+
+void Sprite::lastReferenceDropped()
+{
+    std::vector<Sprite*>& spare = spares();
+    if (!m_fromSpritePool || spare.size() >= kSpareLimit) {
+        delete this;
+        return;
+    }
+    dropWeakHandles();
+    clearForReuse();
+    setAnchorPoint({0.5f, 0.5f});  // as the constructor sets it
+    retainFrame(nullptr);
+    retainTexture(nullptr);
+    m_rect = Rect();
+    m_offset = Point();
+    m_untrimmedSize = Size();
+    m_flipX = false;
+    m_flipY = false;
+    m_blend = BlendFunc();
+    spare.push_back(this);
 }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame)
@@ -79,6 +119,28 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
     m_offset = frame->offset();
     m_untrimmedSize = frame->originalSize();
     setContentSize(m_untrimmedSize);
+}
+
+bool Sprite::resetWithFrame(SpriteFrame* frame)
+{
+    if (frame == nullptr || parent() != nullptr || childCount() != 0) {
+        return false;
+    }
+    setTag(kNoTag);
+    setPosition(0.0f, 0.0f);
+    setAnchorPoint({0.5f, 0.5f});
+    setScaleX(1.0f);
+    setScaleY(1.0f);
+    setRotation(0.0f);
+    setVisible(true);
+    setColor(Color3());
+    setOpacity(255);
+    setUserData(nullptr);
+    m_flipX = false;
+    m_flipY = false;
+    m_blend = BlendFunc();
+    setDisplayFrame(frame);
+    return true;
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Engine/graphics/BlendFunc.h"
 #include "Engine/graphics/DrawContext.h"
@@ -42,6 +43,14 @@ public:
     // Shows the frame: its texture, rectangle, offset and untrimmed size
     // (the new content size). Null is ignored.
     void setDisplayFrame(SpriteFrame* frame);
+    // Puts a sprite that stands in no tree back into the state
+    // createWithFrame(frame) gives, so it can be shown again instead of
+    // making a new one: the frame, no flips, the default blend, and the
+    // node's placement, tag, colour, opacity and visibility at their initial
+    // values. Its actions and callbacks must be stopped already (removal
+    // with cleanup does). False, and nothing changed, for a null frame or a
+    // sprite that still has a parent or children.
+    bool resetWithFrame(SpriteFrame* frame);
     // The frame shown, or null when the picture was set from a texture.
     SpriteFrame* displayFrame() const { return m_frame; }
     bool isFrameDisplayed(const SpriteFrame* frame) const;
@@ -67,7 +76,18 @@ public:
     // the transform; the progress timer narrows it.
     DrawCommand drawCommand() const;
 
+protected:
+    // A sprite made by create() (and the createWith... functions) goes back
+    // to a shared pool once no one holds it, cleared to a new sprite's state,
+    // and comes out of the next create(): play shows and drops sprites all
+    // the time; its children are let go. Subclasses are deleted.
+    void lastReferenceDropped() override;
+
 private:
+    // More spare sprites than this are deleted rather than kept.
+    static constexpr std::size_t kSpareLimit = 2048;
+    static std::vector<Sprite*>& spares();
+
     // A sprite in a batch node must keep the batch's texture.
     bool mayUseTexture(const Texture* texture) const;
     void retainFrame(SpriteFrame* frame);
@@ -80,6 +100,7 @@ private:
     Size m_untrimmedSize;
     bool m_flipX = false;
     bool m_flipY = false;
+    bool m_fromSpritePool = false;  // made by create(): exactly a Sprite, recycled through spares()
     BlendFunc m_blend;
 };
 

@@ -23,6 +23,7 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
             return;
         }
     }
+    m_scheduledTargets.insert(target);
     Entry entry;
     entry.target = target;
     entry.key = key;
@@ -33,28 +34,42 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
 
 void Scheduler::unschedule(const void* target, const std::string& key)
 {
+    if (!m_scheduledTargets.contains(target)) {
+        return;
+    }
+    bool othersLeft = false;
     for (Entry& e : m_entries) {
-        if (!e.removed && e.target == target && e.key == key) {
-            e.removed = true;
-            m_needsCompaction = true;
+        if (e.removed || e.target != target) {
+            continue;
+        }
+        if (e.key == key) {
+            markRemoved(e);
+        } else {
+            othersLeft = true;
         }
     }
+    if (!othersLeft) {
+        m_scheduledTargets.erase(target);
+    }
     if (!m_ticking) {
-        compact();
+        compactIfMostlyRemoved();
     }
 }
 
 void Scheduler::unscheduleAll(const void* target)
 {
+    m_pausedTargets.erase(target);
+    if (!m_scheduledTargets.contains(target)) {
+        return;
+    }
+    m_scheduledTargets.erase(target);
     for (Entry& e : m_entries) {
         if (!e.removed && e.target == target) {
-            e.removed = true;
-            m_needsCompaction = true;
+            markRemoved(e);
         }
     }
-    m_pausedTargets.erase(target);
     if (!m_ticking) {
-        compact();
+        compactIfMostlyRemoved();
     }
 }
 
@@ -131,6 +146,27 @@ void Scheduler::compact()
     }
     std::erase_if(m_entries, [](const Entry& e) { return e.removed; });
     m_needsCompaction = false;
+    m_removedEntries = 0;
+}
+
+void Scheduler::markRemoved(Entry& entry)
+{
+    entry.removed = true;
+    ++m_removedEntries;
+    m_needsCompaction = true;
+    // Outside a tick nothing runs it any more: let go of what it holds now,
+    // not when the entry is dropped. A callback that unschedules itself
+    // during the tick keeps running on its own function object.
+    if (!m_ticking) {
+        entry.callback = nullptr;
+    }
+}
+
+void Scheduler::compactIfMostlyRemoved()
+{
+    if (m_removedEntries * 2 > m_entries.size()) {
+        compact();
+    }
 }
 
 }  // namespace engine

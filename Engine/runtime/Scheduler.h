@@ -63,11 +63,19 @@ private:
         bool removed = false;
     };
 
+    void markRemoved(Entry& entry);
     void compact();
+    // Outside a tick, removed entries are dropped once they make up half the
+    // list, so unscheduling n targets one by one stays linear in n.
+    void compactIfMostlyRemoved();
 
     // A deque: entries appended during a tick never move the one running.
     std::deque<Entry> m_entries;
     PointerSet<void> m_pausedTargets{4096};
+    // Targets that may have live entries: a node that never scheduled
+    // anything is unscheduled (as every node is when it dies) without a walk.
+    PointerSet<void> m_scheduledTargets{4096};
+    std::size_t m_removedEntries = 0;
     bool m_ticking = false;
     bool m_needsCompaction = false;
 };

@@ -17,13 +17,44 @@ std::uint64_t g_nextArrival = 1;
 
 Node* Node::create()
 {
-    Node* node = new Node();
+    Node* node = nullptr;
+    std::vector<Node*>& spare = spareNodes();
+    if (!spare.empty()) {
+        node = spare.back();
+        spare.pop_back();
+        node->revive();
+    } else {
+        node = new Node();
+        node->m_fromNodePool = true;
+    }
     if (!node->init()) {
-        delete node;
+        node->release();
         return nullptr;
     }
     node->autorelease();
     return node;
+}
+
+std::vector<Node*>& Node::spareNodes()
+{
+    static std::vector<Node*>* const list = [] {
+        auto* const made = new std::vector<Node*>();
+        made->reserve(64);
+        return made;
+    }();
+    return *list;
+}
+
+void Node::lastReferenceDropped()
+{
+    std::vector<Node*>& spare = spareNodes();
+    if (!m_fromNodePool || spare.size() >= kSpareNodeLimit) {
+        delete this;
+        return;
+    }
+    dropWeakHandles();
+    clearForReuse();
+    spare.push_back(this);
 }
 
 Node::Node() = default;

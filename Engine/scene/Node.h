@@ -94,6 +94,8 @@ public:
     std::size_t childCount() const { return m_children.size(); }
     Node* childAt(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
     const std::vector<Node*>& children() const { return m_children; }
+    // Room for that many children, so adding up to them never allocates.
+    void reserveChildren(const std::size_t count) { m_children.reserve(count); }
 
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -151,6 +153,11 @@ public:
     void setUserData(void* data) { m_userData = data; }
 
 protected:
+    // A plain node made by create() goes back to a shared pool once no one
+    // holds it, cleared as below, and comes out of the next create():
+    // effects make carrier nodes during play; its children are let go.
+    // Subclasses are deleted.
+    void lastReferenceDropped() override;
     // For a class that recycles its nodes, once no one holds the node: what
     // destruction does for the managers (actions stopped, callbacks
     // unscheduled, pauses forgotten), children released, and every field
@@ -161,6 +168,9 @@ protected:
 
 private:
     friend class ActionManager;
+    // More spare nodes than this are deleted rather than kept.
+    static constexpr std::size_t kSpareNodeLimit = 512;
+    static std::vector<Node*>& spareNodes();
 
     int m_tag = kNoTag;
     int m_zOrder = 0;
@@ -183,6 +193,7 @@ private:
     // node's pause, remembered also while the node has no action.
     std::size_t m_actionEntry = kNoActionEntry;
     bool m_actionsPaused = false;
+    bool m_fromNodePool = false;  // made by create(): exactly a Node, recycled through spareNodes()
 };
 
 }  // namespace engine
