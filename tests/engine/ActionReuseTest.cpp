@@ -7,6 +7,8 @@
 #include "ActionTestProbe.h"
 #include "Engine/actions/ActionPool.h"
 #include "Engine/actions/Actions.h"
+#include "Engine/graphics/Sprite.h"
+#include "Engine/runtime/Scheduler.h"
 
 namespace engine::testing {
 namespace {
@@ -135,6 +137,47 @@ TEST_F(ActionReuse, ARepeatedRunOfPooledActionsMovesExactlyAsNewOnes)
         root->removeChild(node);
         stepFrame(kDt);
     }
+}
+
+TEST_F(ActionReuse, ANodeMadeAgainFromThePoolCarriesNoActionsCallbacksOrPause)
+{
+    // A node and a sprite, each paused by hand with an action and a callback, then dropped.
+    Node* const nodes[] = {Node::create(), Sprite::create()};
+    int calls = 0;
+    for (Node* const node : nodes) {
+        node->retain();
+        node->setTag(3);
+        node->setPosition(5.0f, 6.0f);
+        node->runAction(MoveBy::create(1.0f, {10, 0}));
+        node->schedule("tick", [&calls](float) { ++calls; });
+        node->pauseSchedulerAndActions();
+    }
+    stepFrame(kDt);
+    for (Node* const node : nodes) {
+        node->release();
+    }
+
+    Node* const node = Node::create();
+    Sprite* const sprite = Sprite::create();
+    ASSERT_EQ(node, nodes[0]) << "the plain node came back from the pool";
+    ASSERT_EQ(sprite, nodes[1]) << "the sprite came back from the pool";
+    for (Node* const reused : {node, static_cast<Node*>(sprite)}) {
+        EXPECT_EQ(reused->runningActionCount(), 0u);
+        EXPECT_FALSE(ActionManager::shared().isTargetPaused(reused));
+        EXPECT_FALSE(Scheduler::shared().isTargetPaused(reused));
+        EXPECT_EQ(reused->tag(), Node::kNoTag);
+        EXPECT_EQ(reused->position(), Point(0.0f, 0.0f));
+        EXPECT_EQ(reused->parent(), nullptr);
+    }
+    EXPECT_EQ(sprite->anchorPoint(), Point(0.5f, 0.5f)) << "as a new sprite";
+    EXPECT_EQ(sprite->texture(), nullptr);
+
+    // An action run on it now moves it in the next frame, as on a new node in the scene.
+    root->addChild(node);
+    node->runAction(MoveBy::create(kDt, {4, 0}));
+    stepFrame(kDt);
+    EXPECT_FLOAT_EQ(node->position().x, 4.0f);
+    EXPECT_EQ(calls, 0) << "the old callbacks were unscheduled";
 }
 
 }  // namespace
