@@ -179,15 +179,20 @@ void ParticleSystem::advance(float dt)
     }
     dt = std::max(dt, 0.0f);
 
-    for (std::size_t i = 0; i < m_lives.size();) {
-        m_lives[i] -= dt;
-        if (m_lives[i] <= 0.0f) {
-            m_lives[i] = m_lives.back();
-            m_lives.pop_back();
-        } else {
-            ++i;
-        }
+    // Two plain passes the compiler can vectorise: age everyone, then keep
+    // the living. Only the count of lives is ever read, so their order in
+    // the list does not matter.
+    float* const lives = m_lives.data();
+    const std::size_t count = m_lives.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        lives[i] -= dt;
     }
+    std::size_t living = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        lives[living] = lives[i];
+        living += lives[i] <= 0.0f ? 0 : 1;
+    }
+    m_lives.resize(living);
 
     if (m_active) {
         double emitting = dt;
