@@ -1,13 +1,77 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <deque>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Engine/base/PointerSet.h"
 
 namespace engine {
+
+// Keeps the blocks a container gives back for its next request of the same
+// size instead of returning them to the heap. The scheduler's list grows and
+// shrinks by a block as callbacks come and go (a bomb starts its count-down
+// during play); with this, steady play allocates nothing for it.
+template <typename T>
+class BlockRecyclingAllocator
+{
+public:
+    using value_type = T;
+
+    BlockRecyclingAllocator() = default;
+    template <typename U>
+    BlockRecyclingAllocator(const BlockRecyclingAllocator<U>& /*other*/)
+    {
+    }
+
+    T* allocate(const std::size_t count)
+    {
+        std::vector<Block>& spare = spares();
+        for (std::size_t i = spare.size(); i > 0; --i) {
+            if (spare[i - 1].count == count) {
+                void* const memory = spare[i - 1].memory;
+                spare.erase(spare.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                return static_cast<T*>(memory);
+            }
+        }
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* const memory, const std::size_t count)
+    {
+        std::vector<Block>& spare = spares();
+        if (spare.size() < kSpareLimit) {
+            spare.push_back({memory, count});
+        } else {
+            ::operator delete(memory);
+        }
+    }
+
+    template <typename U>
+    bool operator==(const BlockRecyclingAllocator<U>& /*other*/) const
+    {
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kSpareLimit = 16;
+    struct Block
+    {
+        void* memory = nullptr;
+        std::size_t count = 0;
+    };
+    static std::vector<Block>& spares()
+    {
+        static std::vector<Block>* const list = [] {
+            auto* const made = new std::vector<Block>();
+            made->reserve(kSpareLimit);
+            return made;
+        }();
+        return *list;
+    }
+};
 
 // Per-frame callbacks of any object, run in registration order.
 //
@@ -70,7 +134,7 @@ private:
     void compactIfMostlyRemoved();
 
     // A deque: entries appended during a tick never move the one running.
-    std::deque<Entry> m_entries;
+    std::deque<Entry, BlockRecyclingAllocator<Entry>> m_entries;
     PointerSet<void> m_pausedTargets{4096};
     // Targets that may have live entries: a node that never scheduled
     // anything is unscheduled (as every node is when it dies) without a walk.
