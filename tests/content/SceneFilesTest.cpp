@@ -23,7 +23,14 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/SpriteTable.h"
+#include "Engine/lists/ScrollView.h"
 #include "Engine/text/BitmapFontLabel.h"
+#include "Engine/text/TextLabel.h"
+#include "Engine/widgets/ControlButton.h"
+#include "Scenes/LoginScene/CLoginCBLayer.h"
+#include "Scenes/LoginScene/CProtectionCBLayer.h"
+#include "Scenes/LogoScene/CLogoCBLayer.h"
+#include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
@@ -173,12 +180,116 @@ std::vector<std::string> PlayUnbound(CGameLayer* const layer, const bool blitz)
     return faults;
 }
 
+// The kind a screen uses a tagged node as.
+enum class TagKind
+{
+    Node,
+    Label,        // any text label
+    BitmapLabel,  // a bitmap-font label
+    Button,       // a control button
+    TallScroll,   // a scroll view whose content is taller than the view
+};
+
+// The tagged children that are missing or not of the kind their screen takes them for.
+std::vector<std::string> TagKindFaults(CGameLayer* const layer, const std::vector<std::pair<int, TagKind>>& tags)
+{
+    std::vector<std::string> faults;
+    for (const auto& [tag, kind] : tags) {
+        engine::Node* const node = layer->childByTag(tag);
+        bool fits = node != nullptr;
+        switch (kind) {
+            case TagKind::Node:
+                break;
+            case TagKind::Label:
+                fits = fits && engine::TextLabel::fromNode(node) != nullptr;
+                break;
+            case TagKind::BitmapLabel:
+                fits = fits && dynamic_cast<engine::BitmapFontLabel*>(node) != nullptr;
+                break;
+            case TagKind::Button: {
+                const auto* const button = dynamic_cast<engine::ControlButton*>(node);
+                fits = fits && button != nullptr && button->preferredSize().width > 0.0f;
+                break;
+            }
+            case TagKind::TallScroll: {
+                const auto* const scroll = dynamic_cast<engine::ScrollView*>(node);
+                fits = fits && scroll != nullptr && scroll->scrollContentSize().height > scroll->viewSize().height;
+                break;
+            }
+        }
+        if (!fits) {
+            faults.push_back("tag " + std::to_string(tag));
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> LogoFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CLogoCBLayer*>(layer) == nullptr) {
+        return {"not the logo layer"};
+    }
+    return TagKindFaults(layer, {{CLogoCBLayer::eTAG_KOREAN_ONLY, TagKind::Node}});
+}
+
+std::vector<std::string> LoginFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CLoginCBLayer*>(layer) == nullptr) {
+        return {"not the log-in layer"};
+    }
+    return TagKindFaults(layer, {{CLoginCBLayer::eTAG_NOTICE, TagKind::Label}, {CLoginCBLayer::eTAG_START, TagKind::Button}});
+}
+
+std::vector<std::string> ConsentFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CProtectionCBLayer*>(layer) == nullptr) {
+        return {"not the consent page"};
+    }
+    return TagKindFaults(layer, {{CProtectionCBLayer::eTAG_OK, TagKind::Button},
+                                 {CProtectionCBLayer::eTAG_TEXT, TagKind::TallScroll},
+                                 {CProtectionCBLayer::eTAG_MARK, TagKind::Node},
+                                 {CProtectionCBLayer::eTAG_WARNING, TagKind::Node}});
+}
+
+const std::vector<std::string> kMenuBackMembers = {"m_pStarChargeTimeLabel"};
+
+std::vector<std::string> MenuBackFaults(CGameLayer* const layer)
+{
+    auto* const frame = dynamic_cast<CMenuBackCBLayer*>(layer);
+    if (frame == nullptr) {
+        return kMenuBackMembers;
+    }
+    std::vector<std::string> faults = Unset({{"m_pStarChargeTimeLabel", frame->m_pStarChargeTimeLabel}});
+    using T = CMenuBackCBLayer;
+    for (const std::string& fault : TagKindFaults(layer, {{T::eTAG_SET, TagKind::Button},
+                                                          {T::eTAG_INVITE_FRIEND, TagKind::Button},
+                                                          {T::eTAG_MESSAGE_BOX, TagKind::Button},
+                                                          {T::eTAG_GIFT, TagKind::Button},
+                                                          {T::eTAG_NEWS, TagKind::Button},
+                                                          {T::eTAG_GIFT_COUNT, TagKind::BitmapLabel},
+                                                          {T::eTAG_GIFT_BADGE, TagKind::Node},
+                                                          {T::eTAG_NEWS_MARK, TagKind::Node},
+                                                          {T::eTAG_NEWS_MARK_TEXT, TagKind::Node}})) {
+        faults.push_back(fault);
+    }
+    return faults;
+}
+
 const std::vector<SceneFileContract>& Contracts()
 {
+    constexpr int kLogo = CSceneManager::eSCENE_ID_LOGO;
+    constexpr int kLogin = CSceneManager::eSCENE_ID_LOGIN;
     constexpr int kMenu = CSceneManager::eSCENE_ID_MENU;
     constexpr int kBlitz = CSceneManager::eSCENE_ID_PLAY_BLITZ;
     constexpr int kBomb = CSceneManager::eSCENE_ID_PLAY_BOMB;
     static const std::vector<SceneFileContract> table = {
+        {"Logo.ccbi", kLogo, 0, "CLogoCBLayer", {}, {}, {10}, {}, LogoFaults},
+        {"Login.ccbi", kLogin, 1, "CLoginCBLayer", {}, {"_btStart"}, {10, 11}, {}, LoginFaults},
+        {"info_protection.ccbi", kLogin, 2, "CProtectionCBLayer", {}, {"_btOK", "_btCheck", "_btDetail"},
+         {10, 11, 12, 13}, {}, ConsentFaults},
+        {"MenuBack.ccbi", kMenu, 1, "CMenuBackCBLayer", kMenuBackMembers,
+         {"_btSet", "_btInviteFriend", "_btMessageBox", "_btGift", "_btNews"}, {16, 17, 18, 19, 20, 21, 22, 23, 24},
+         {}, MenuBackFaults},
         {"TopInfo.ccbi", kMenu, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
          TopInfoUnbound},
         {"TopInfo.ccbi", kBlitz, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
@@ -271,6 +382,8 @@ TEST_P(SceneFilesTest, FileHoldsWhatItsLayerUses)
     CSingleton<CContentManager>::GetSingleton()->m_nPlayMode =
         c.sceneId == CSceneManager::eSCENE_ID_PLAY_BOMB ? CContentManager::ePLAY_MODE_BOMB
                                                         : CContentManager::ePLAY_MODE_BLITZ;
+    // The log-in scene builds its consent page only for a Korean player who has not agreed yet.
+    CSingleton<CTextManager>::GetSingleton()->m_bKorean = c.sceneId == CSceneManager::eSCENE_ID_LOGIN;
     CSingleton<CSceneManager>::GetSingleton()->ChangeScene(c.sceneId);
     CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene;
     ASSERT_NE(scene, nullptr);

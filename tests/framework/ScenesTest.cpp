@@ -249,6 +249,8 @@ TEST_F(ScenesTest, LoginEnteringRecordsNoView)
 
 TEST_F(ScenesTest, LogoSceneWithoutItsLayerFileRunsEmpty)
 {
+    // A resource root without the scene files.
+    engine::FileUtils::shared().setResourceRoot(QVX_SOURCE_DIR "/tests");
     auto* const scene = new CLogoScene();
     Run(scene);
     EXPECT_EQ(engine::Director::shared().runningScene(), scene);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/content_generator/FrontEndSheet.h"
 #include "tools/content_generator/GodoFont.h"
 #include "tools/content_generator/GuestPhotos.h"
 #include "tools/content_generator/PhotoPlaceholder.h"
@@ -162,6 +163,7 @@ bool ContentCatalogue::writeAll(const std::string& folder)
     ok = writePng(dir + "Font_Godo.png", GodoFont::pageImage()) && ok;
     ok = GuestPhotos::writeAll(dir) && ok;
     ok = PhotoPlaceholder::write(dir) && ok;
+    ok = FrontEndSheet::writeAll(dir) && ok;
     return ok;
 }
 

@@ -3,11 +3,28 @@
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
+#include "Scenes/LoginScene/CLoginCBLayer.h"
+#include "Scenes/LoginScene/CProtectionCBLayer.h"
 #include "Services/CUserDataManager.h"
+
+namespace {
+
+// A fresh library of the defaults with one layer loader under its class name; autoreleased.
+template <class Loader>
+engine::NodeLoaderLibrary* LibraryWith(const char* const className)
+{
+    engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
+    auto* const loader = new Loader();
+    library->registerLoader(className, loader);
+    loader->release();
+    return library;
+}
+
+}  // namespace
 
 void CLoginScene::onEnterImpl()
 {
-    CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), "Login.ccbi", 0, eLAYER_TAG_LOGIN, false);
+    CreateNode(LibraryWith<CLoginCBLayerLoader>("CLoginCBLayer"), "Login.ccbi", 0, eLAYER_TAG_LOGIN, false);
     const bool askConsent = !CSingleton<CUserDataManager>::GetSingleton()->m_bAgreePrivacy &&
                             CSingleton<CTextManager>::GetSingleton()->m_bKorean;
     ViewLayerImpl(askConsent ? eVIEW_ID_PRIVACY : eVIEW_ID_LOGIN);
@@ -23,7 +40,7 @@ void CLoginScene::ViewLayerImpl(const int viewId)
             break;
         case eVIEW_ID_PRIVACY:
             if (GetLayer(eLAYER_TAG_PRIVACY) == nullptr) {
-                CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), "info_protection.ccbi", 0,
+                CreateNode(LibraryWith<CProtectionCBLayerLoader>("CProtectionCBLayer"), "info_protection.ccbi", 0,
                            eLAYER_TAG_PRIVACY, false);
             }
             SetLayerEnable(eLAYER_TAG_PRIVACY, true);

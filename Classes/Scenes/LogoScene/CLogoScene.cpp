@@ -1,9 +1,13 @@
 #include "Scenes/LogoScene/CLogoScene.h"
 
 #include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Scenes/LogoScene/CLogoCBLayer.h"
 
 void CLogoScene::onEnterImpl()
 {
-    // The logo layer's loader joins this library with the logo layer; until then the file yields nothing.
-    CreateNode(engine::NodeLoaderLibrary::createWithDefaults(), "Logo.ccbi", 0, 0, false);
+    engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
+    auto* const loader = new CLogoCBLayerLoader();
+    library->registerLoader("CLogoCBLayer", loader);
+    loader->release();
+    CreateNode(library, "Logo.ccbi", 0, 0, false);
 }

@@ -4,36 +4,49 @@
 
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Framework/CGameLayer.h"
+#include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
+#include "Framework/GameLog.h"
+#include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CSocialManager.h"
+#include "Services/CSocialMessage.h"
 #include "Services/CUserDataManager.h"
 
 namespace {
+
+template <class Loader>
+engine::NodeLoader* NewLoader()
+{
+    return new Loader();
+}
 
 struct LayerFile
 {
     int tag;
     int zOrder;
     const char* file;
+    const char* className;
+    // A new loader of the class (one reference for the caller), or null while the class does not exist.
+    engine::NodeLoader* (*newLoader)();
 };
 
-// In the order the layers are built.
+// In the order the layers are built. The later menu screens fill in their loaders.
 constexpr std::array<LayerFile, 13> kLayers{{
-    {CMenuScene::eLAYER_TAG_MENUBACK, 0, "MenuBack.ccbi"},
-    {CMenuScene::eLAYER_TAG_GUESTMENU, 10, "GuestMenu.ccbi"},
-    {CMenuScene::eLAYER_TAG_MENU, 10, "Menu.ccbi"},
-    {CMenuScene::eLAYER_TAG_ITEMSET, 10, "ItemSet.ccbi"},
-    {CMenuScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi"},
-    {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi"},
-    {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi"},
-    {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi"},
-    {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi"},
-    {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi"},
-    {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi"},
-    {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi"},
-    {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi"},
+    {CMenuScene::eLAYER_TAG_MENUBACK, 0, "MenuBack.ccbi", "CMenuBackCBLayer", NewLoader<CMenuBackCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_GUESTMENU, 10, "GuestMenu.ccbi", "CGuestMenuCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_MENU, 10, "Menu.ccbi", "CMenuCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_ITEMSET, 10, "ItemSet.ccbi", "CItemSetCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi", "CTopInfoCBLayer", NewLoader<CTopInfoCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi", "CSettingCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi", "CCoinShopCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi", "CFriendsCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi", "CTourEndCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi", "CNewsCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi", "CGameSelectCBLayer", nullptr},
 }};
 
 // The order in which a view switch disables the layers.
@@ -77,8 +90,41 @@ int SocialType()
 
 }  // namespace
 
+void CMenuScene_SocialDelegate::SocialMessage(CSocialMessage* const message)
+{
+    if (message == nullptr || m_pOwner == nullptr) {
+        return;
+    }
+    switch (message->m_nType) {
+        case eSOCIAL_MESSAGE_LOGOUT:
+            m_pOwner->HideLoading();
+            m_pOwner->LeaveTo(CSceneManager::eSCENE_ID_LOGIN);
+            break;
+        case eSOCIAL_MESSAGE_FRINED_NOT_PLAYING:
+            m_pOwner->ViewLayer(CMenuScene::eVIEW_ID_FRIENDS, true);
+            m_pOwner->HideLoading();
+            break;
+        case eSOCIAL_MESSAGE_ERROR:
+        case eSOCIAL_MESSAGE_CANCEL:
+            m_pOwner->HideLoading();
+            break;
+        default:
+            break;
+    }
+}
+
 void CMenuScene::onEnterImpl()
 {
+    CSocialManager* const hub = CSingleton<CSocialManager>::GetSingleton();
+    // The first invitation after each entry fetches the friends who do not play again.
+    hub->m_bFriendsRequested = false;
+    auto* const delegate = new CMenuScene_SocialDelegate(this);
+    if (hub->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, delegate)) {
+        m_pSocialDelegate = delegate;
+    } else {
+        GameLog("menu scene: social listener key %d is taken; this scene hears no social results",
+                static_cast<int>(eSOCIAL_DELEGATE_KEY_MENUSCENE));
+    }
     CSingleton<CUserDataManager>::GetSingleton()->m_arrEquipSlot.fill(0);
 
     CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
@@ -86,24 +132,58 @@ void CMenuScene::onEnterImpl()
     sprites->CreateSpriteFrames("ItemIcon", false);
     sprites->CreateSpriteFrames("TopInfo", false);
 
-    // Each layer's loader joins its library with the layer's class; until then its file yields nothing.
     for (const LayerFile& layer : kLayers) {
-        engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
-        if (layer.tag == eLAYER_TAG_TOPINFO) {
-            auto* const loader = new CTopInfoCBLayerLoader();
-            library->registerLoader("CTopInfoCBLayer", loader);
-            loader->release();
+        if (layer.newLoader == nullptr) {
+            GameLog("menu scene: no layer class %s yet; \"%s\" is not read", layer.className, layer.file);
+            continue;
         }
+        engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
+        engine::NodeLoader* const loader = layer.newLoader();
+        library->registerLoader(layer.className, loader);
+        loader->release();
         CreateNode(library, layer.file, layer.zOrder, layer.tag, false);
     }
     ViewLayer(SocialType() == kSocialTypeGuest ? eVIEW_ID_GUEST_MENU : eVIEW_ID_MENU, true);
 }
 
+void CMenuScene::onExitImpl()
+{
+    CSocialManager* const hub = CSingleton<CSocialManager>::m_pInstance;
+    if (m_pSocialDelegate != nullptr && hub != nullptr &&
+        hub->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE) == m_pSocialDelegate) {
+        hub->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE);
+    }
+    m_pSocialDelegate = nullptr;
+}
+
+void CMenuScene::LeaveTo(const int sceneId)
+{
+    m_bLeaving = true;
+    for (const int tag : kDisableOrder) {
+        SetLayerEnable(tag, false);
+    }
+    CSingleton<CSceneManager>::GetSingleton()->ChangeScene(sceneId);
+}
+
 void CMenuScene::ViewLayerImpl(const int viewId)
 {
-    // The news popup opens over the view shown.
+    // The news popup opens over the view shown. Key dispatch reaches every key-enabled layer, so the
+    // layers beneath lose their Back key until the next view; the overlays keep theirs.
     if (viewId == eVIEW_ID_NEWS) {
-        SetLayerEnable(eLAYER_TAG_NEWS, true);
+        CGameLayer* const news = GetLayer(eLAYER_TAG_NEWS);
+        if (news == nullptr) {
+            GameLog("menu scene: no news layer to show");
+            return;
+        }
+        for (const int tag : kDisableOrder) {
+            if (tag == eLAYER_TAG_NEWS) {
+                continue;
+            }
+            if (CGameLayer* const layer = GetLayer(tag)) {
+                layer->setKeypadEnabled(false);
+            }
+        }
+        news->SetEnable(true);
         return;
     }
     for (const int tag : kDisableOrder) {
