@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Engine/platform/FileUtils.h"
+#include "Engine/platform/MessageBox.h"
 #include "Engine/text/TextLabel.h"
 #include "Engine/widgets/ControlButton.h"
 #include "Framework/CGameLayer.h"
@@ -379,6 +383,37 @@ TEST_F(MenuFrameReplies, TheGiftListAfterLeavingTheMessageBoxTakesTheOverlayDown
     EXPECT_FALSE(Loading());
     Tap(kSet);
     EXPECT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_SETTING) << "touches reach the frame again";
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// A frame file without its member and tags: the member's assertion box, a log line per tag, and a frame
+// that goes on without them.
+TEST_F(MenuFrameTest, AFrameFileWithoutItsNodesAssertsForTheMemberLogsTheTagsAndGoesOn)
+{
+    const std::filesystem::path root = m_root / "resources";
+    std::filesystem::create_directories(root / "ccb");
+    std::ofstream(root / "ccb" / "MenuBack.ccbi")
+        << R"({"root": {"class": "Layer", "customClass": "CMenuBackCBLayer", "children": []}})";
+    engine::FileUtils::shared().setResourceRoot(root.string());
+    User()->m_nStarCount = 2;
+    const int coins = User()->m_nCoin;
+    CMenuScene* const menu = EnterMenu(eSOCIAL_TYPE_FACEBOOK);
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::shown().front().title, "Assert error");
+    EXPECT_TRUE(LogHolds("node 16 is missing"));
+    EXPECT_TRUE(LogHolds("node 24 is missing"));
+    EXPECT_EQ(User()->m_nCoin, coins + 200) << "the rewards still run";
+    CSingleton<CGiftManager>::GetSingleton()->m_nGiftCount = 3;
+    menu->ViewLayerRefresh();
+    Tap(kSet);
+    Step();
+    EXPECT_EQ(menu->m_nCurViewID, CMenuScene::eVIEW_ID_MENU);
 }
 
 }  // namespace

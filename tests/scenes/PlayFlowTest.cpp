@@ -15,6 +15,7 @@
 #include "Engine/widgets/ControlButton.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
+#include "Framework/GameClock.h"
 #include "Framework/CTutorialCBLayer.h"
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
@@ -257,6 +258,12 @@ TEST_P(PlayFlowTest, HelpDuringTheStartDoesNotStartTheGameAgain)
 // was entered.
 TEST_P(PlayFlowTest, PauseThenMenuDropsTheGame)
 {
+    // Today's daily coins are taken, so the menu frame stores no new date when the menu comes.
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    const stDateInfo today = *GetDateInfo();
+    user->m_nDailyCoinYear = today.nYear;
+    user->m_nDailyCoinMonth = today.nMonth;
+    user->m_nDailyCoinDay = today.nDay;
     EnterAndStart();
     const std::string saved = ReadSaveFile("Guest.u2");
     ASSERT_FALSE(saved.empty());

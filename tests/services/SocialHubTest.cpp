@@ -33,6 +33,8 @@ TEST_F(SocialHub, EachFrameHandsOneRequestToTheBackEndAndAppliesOneResult)
 {
     LogIn(eSOCIAL_TYPE_GUEST);
     Frames(1);
+    // The stand-in takes the key of the menu scene that the guest log-in brought.
+    Social()->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE);
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
     SendPlain(eSOCIAL_MESSAGE_ME);
     SendPlain(eSOCIAL_MESSAGE_ME);
@@ -91,6 +93,8 @@ TEST_F(SocialHub, AGuestLogOutResetsThePlayerShowsTheLogInSceneAndDropsTheBackEn
 
     LogIn(eSOCIAL_TYPE_GUEST);
     Frames(1);
+    // The stand-in takes the key of the menu scene that the guest log-in brought.
+    Social()->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE);
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
     SendPlain(eSOCIAL_MESSAGE_LOGOUT);
     Frames(1);
@@ -125,6 +129,8 @@ TEST_F(SocialHub, TheGuestBackEndLeavesEveryOtherRequestUnanswered)
 {
     LogIn(eSOCIAL_TYPE_GUEST);
     Frames(1);
+    // The stand-in takes the key of the menu scene that the guest log-in brought.
+    Social()->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE);
     Social()->AddSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE, new CRecordingSocialDelegate("menu", false));
     SendPlain(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING);
     SendPlain(eSOCIAL_MESSAGE_FRINED_PLAYING);

@@ -7,7 +7,6 @@
 #include "Engine/runtime/Director.h"
 #include "Engine/widgets/ControlButton.h"
 #include "Framework/CGameScene.h"
-#include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/GameLog.h"
 #include "Services/CBridgeSettings.h"
@@ -41,7 +40,8 @@ void CProtectionCBLayer::_btOK(engine::RefCounted* /*sender*/, engine::ControlEv
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     user->m_bAgreePrivacy = true;
     user->SaveUserFile();
-    if (CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene) {
+    // The page's own scene: during a fade the manager's current scene is already the next one.
+    if (auto* const scene = dynamic_cast<CGameScene*>(parent())) {
         scene->ViewLayer(kLoginView, true);
     }
 }

@@ -11,6 +11,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CSoundManager.h"
 #include "Framework/CTextManager.h"
+#include "Framework/GameAssert.h"
 #include "Framework/GameLog.h"
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/CRequestFacebook_PopupDelegate.h"
@@ -411,6 +412,10 @@ engine::ControlHandler CMenuBackCBLayer::resolveControlHandler(engine::RefCounte
 void CMenuBackCBLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loader*/)
 {
     schedule("Update", [this](const float dt) { Update(dt); });
+    // A member the file lacks fails like a mistyped one.
+    if (m_pStarChargeTimeLabel == nullptr) {
+        GameAssertFailed();
+    }
     for (const int tag : kUsedTags) {
         if (childByTag(tag) == nullptr) {
             GameLog("menu frame: node %d is missing", tag);
