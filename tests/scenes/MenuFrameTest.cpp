@@ -370,6 +370,18 @@ TEST_F(MenuFrameReplies, AGoingTournamentSetsItsTimeAndHidesTheOverlay)
     EXPECT_FALSE(Loading());
 }
 
+TEST_F(MenuFrameReplies, TheLastPreviousWeekChunkOpensTheResultWhichDoesNotHearIt)
+{
+    auto* const tourEnd = AddStandIn<RecordingLayer>(m_pMenu, CMenuScene::eLAYER_TAG_TOUREND, 16);
+    Reply(CFriend_Message(eMESSAGE_FRIEND_PRE_ITEM_BEST_SCORE, {"s1"}, 1), "fr=s1,");
+    EXPECT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_MENU);
+    Reply(CFriend_Message(eMESSAGE_FRIEND_PRE_ITEM_BEST_SCORE, {"s1"}, 2), "fr=s1,");
+    EXPECT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_TOUR_END);
+    EXPECT_TRUE(tourEnd->m_bEnable);
+    EXPECT_FALSE(Loading());
+    EXPECT_TRUE(tourEnd->m_vecReplies.empty());
+}
+
 TEST_F(MenuFrameReplies, TheGiftListAfterLeavingTheMessageBoxTakesTheOverlayDown)
 {
     m_pMenu->HideLoading();
