@@ -221,6 +221,7 @@ void CUserDataManager::SaveUserFile()
 
 void CUserDataManager::LoadUserData()
 {
+    DropPendingSpend();
     if (m_strSaveName.empty()) {
         return;
     }
@@ -337,7 +338,8 @@ void CUserDataManager::SaveUserData()
         return;
     }
     CGameFile file(m_strSaveName + kRecordSuffix, kScrambledWrite, true);
-    file.AddNumber("root", "Coin", m_nCoin);
+    // Coins paid for equipped items that no game has used yet are still the player's.
+    file.AddNumber("root", "Coin", std::min<long long>(static_cast<long long>(m_nCoin) + m_nPendingSpendCoin, MAX_COIN));
     file.AddNumber("root", "Exp", m_nExp);
     file.AddNumber("root", "BestScore", m_MyInfo.nTotal);
     file.AddString("root", "DBID", m_MyInfo.strDBID.c_str());
@@ -368,8 +370,23 @@ void CUserDataManager::RemoveStarCount()
     }
 }
 
+void CUserDataManager::AddPendingSpend(const int delta)
+{
+    const long long sum = static_cast<long long>(m_nPendingSpendCoin) + delta;
+    m_nPendingSpendCoin = static_cast<int>(std::clamp<long long>(sum, 0, MAX_COIN));
+}
+
+void CUserDataManager::DropPendingSpend()
+{
+    if (m_nPendingSpendCoin != 0) {
+        GameLog("%d coins paid for unused items dropped with the record they belonged to", m_nPendingSpendCoin);
+        m_nPendingSpendCoin = 0;
+    }
+}
+
 void CUserDataManager::ResetMyInfo()
 {
+    DropPendingSpend();
     m_MyInfo.strFBID.clear();
     m_MyInfo.strDBID.clear();
     m_MyInfo.strName.clear();

@@ -156,6 +156,10 @@ public:
     // or less, or at the cap). Every credit goes through it and hands its result to the top bar's
     // UpdateCoinLabel, so the bar ends on the stored coins. Saves nothing.
     int AddCoin(int amount);
+    // Coins paid for items equipped but not yet taken into a game: they have left m_nCoin but belong to
+    // the player until the game starts, so every save writes them back (capped at MAX_COIN) and a killed
+    // app loses nothing. Changed by the delta, never below 0 nor above MAX_COIN.
+    void AddPendingSpend(int delta);
 
     // ---- Reward counters -------------------------------------------------------------------------------
 
@@ -217,6 +221,9 @@ public:
 
     stUserInfo m_MyInfo;
     int m_nCoin = START_COIN;  // never above MAX_COIN
+    // Paid for equipped, unstarted items (see AddPendingSpend); 0 to MAX_COIN, changed only through
+    // AddPendingSpend. LoadUserData and ResetMyInfo set it to 0: it never passes to another record.
+    int m_nPendingSpendCoin = 0;
     int m_nExp = 0;            // total experience; m_MyInfo.nLevel follows from it
     int m_nStarCount = 0;
     std::array<int, MAX_LEVEL + 1> m_arrLevelExp{};      // index = level
@@ -246,6 +253,7 @@ public:
     bool m_bFacebookLoginReward = false;
 
 private:
+    void DropPendingSpend();
     std::string m_strUnreadableRecord;  // the save name whose record could not be read this run; not saved
     bool m_bRefusedSaveLogged = false;  // the first refused save of that record was logged
 

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/runtime/Director.h"
+#include "Engine/text/SystemFontLabel.h"
+#include "Engine/text/TextLabel.h"
+#include "Engine/widgets/ControlButton.h"
+#include "Framework/CConfigManager.h"
+#include "Framework/CGameScene.h"
+#include "Framework/CPopupCBLayer.h"
+#include "Framework/CSceneManager.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSpriteManager.h"
+#include "Framework/CTextManager.h"
+#include "Framework/GameClock.h"
+#include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
+#include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
+#include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
+#include "Scenes/MenuScene/Tables/CModeRankTableLayer.h"
+#include "Scenes/MenuScene/Tables/CRankTableLayer.h"
+#include "Services/CContentManager.h"
+#include "Services/CGameCenterManager.h"
+#include "Services/CServerManager.h"
+#include "Services/CServerMessage.h"
+#include "Services/CServerParser.h"
+#include "Services/CSocialManager.h"
+#include "Services/CTourManager.h"
+#include "Services/CTutorialManager.h"
+#include "Services/CUserDataManager.h"
+#include "scenes/support/MenuLayersScene.h"
+#include "scenes/support/ScreenTest.h"
+
+namespace {
+
+using engine::Point;
+using screens_test::MenuLayersScene;
+
+constexpr int kViewGuestMenu = 3;
+constexpr int kViewMenu = 4;
+constexpr int kViewGameSelect = 5;
+constexpr int kViewItemSet = 6;
+
+// Where the files put the buttons, in design points.
+const Point kMenuStart{160, 80};
+const Point kMenuRefresh{270, 385};
+const Point kModeBack{45, 400};
+const Point kStartBlitz{235, 304};
+const Point kStartBomb{235, 204};
+const Point kBlitzRank{90, 110};
+const Point kBombRank{230, 110};
+
+class MenuLayersTest : public screens_test::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        SetGameClock({[this] { return m_nNow; }, {}});
+        CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
+        for (const char* sheet : {"Menu", "ItemIcon", "TopInfo"}) {
+            sprites->CreateSpriteFrames(sheet, false);
+        }
+        Social().m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
+        User().m_MyInfo.strFBID = "me";
+        Tour().SetTourLeftTime(86400);
+        Tour().m_bTourEnd = false;
+        // Its overlay would take the touches of the screens under it.
+        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_ITEMSET, false);
+    }
+    void TearDown() override
+    {
+        SetGameClock({});
+        ScreenTest::TearDown();
+    }
+
+    static CUserDataManager& User() { return *CSingleton<CUserDataManager>::GetSingleton(); }
+    static CSocialManager& Social() { return *CSingleton<CSocialManager>::GetSingleton(); }
+    static CTourManager& Tour() { return *CSingleton<CTourManager>::GetSingleton(); }
+    static CServerManager& Server() { return *CSingleton<CServerManager>::GetSingleton(); }
+    static std::string Text(const int id) { return CSingleton<CTextManager>::GetSingleton()->GetText(id); }
+    static std::size_t Queued()
+    {
+        return Server().GetSendMessageCount() + (Server().GetMessageInFlight() != nullptr ? 1 : 0);
+    }
+
+    CMenuCBLayer* Menu() const { return dynamic_cast<CMenuCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_MENU)); }
+    CGuestMenuCBLayer* Guest() const
+    {
+        return dynamic_cast<CGuestMenuCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_GUESTMENU));
+    }
+    CGameSelectCBLayer* Select() const
+    {
+        return dynamic_cast<CGameSelectCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_GAMESELECT));
+    }
+    std::string TimeLabel() const { return Menu()->m_pTournamentTimeLabel->string(); }
+    CPopupCBLayer* Popup() const
+    {
+        return dynamic_cast<CPopupCBLayer*>(m_pScene->childByTag(CGameScene::eLAYER_TAG_POPUP));
+    }
+    std::string SelectLabel(const int tag) const
+    {
+        return engine::TextLabel::fromNode(Select()->childByTag(10)->childByTag(tag))->string();
+    }
+
+    // Three friends who play, each joining the rank list.
+    void AddThreeFriends()
+    {
+        for (const char* const id : {"a", "b", "c"}) {
+            CUserDataManager::stUserInfo info;
+            info.strFBID = id;
+            info.strName = id;
+            User().AddPlayFriendInfo(info);
+        }
+    }
+
+    std::int64_t m_nNow = 1'000'000;
+    MenuLayersScene* m_pScene = nullptr;  // held by the director
+};
+
+}  // namespace
+
+TEST_F(MenuLayersTest, TourTimeShowsDaysHoursAndMinutesWithUnderAMinuteAsOne)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    struct Case
+    {
+        int seconds;
+        const char* label;
+    };
+    const Case cases[] = {{90061, "Ends in 1d 1h 1m"}, {3600, "Ends in 0d 1h 0m"}, {59, "Ends in 0d 0h 1m"},
+                          {0, "Ends in 0d 0h 0m"},     {-5, "Ends in 0d 0h 0m"},   {61, "Ends in 0d 0h 1m"}};
+    for (const Case& c : cases) {
+        Menu()->SetTourTime(c.seconds);
+        EXPECT_EQ(TimeLabel(), c.label) << c.seconds;
+    }
+}
+
+TEST_F(MenuLayersTest, CountdownChangesTheLabelOncePerMinuteAndChecksTheTournamentOnceAtZero)
+{
+    Tour().SetTourLeftTime(125);  // 130 with the margin
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    EXPECT_TRUE(Menu()->IsCounting());
+    EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 2m");
+    const std::size_t before = Queued();
+    Step(59 * 60);
+    EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 2m");
+    Step(2 * 60);
+    EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 1m");
+    Step(80 * 60);
+    EXPECT_FALSE(Menu()->IsCounting());
+    EXPECT_EQ(Queued(), before + 1);
+    Step(120);
+    EXPECT_EQ(Queued(), before + 1);
+}
+
+TEST_F(MenuLayersTest, TheEndedTournamentOpensItsViewInsteadOfCounting)
+{
+    Tour().m_bTourEnd = true;
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    EXPECT_FALSE(Menu()->IsCounting());
+    EXPECT_EQ(m_pScene->views.back(), 14);
+}
+
+TEST_F(MenuLayersTest, RefreshWorksOncePerVisit)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    const std::size_t before = Queued();
+    Tap(kMenuRefresh);
+    EXPECT_EQ(Queued(), before + 3);
+    Tap(kMenuRefresh);
+    m_pScene->ViewLayer(kViewGameSelect, true);
+    m_pScene->ViewLayer(kViewMenu, true);
+    Tap(kMenuRefresh);
+    EXPECT_EQ(Queued(), before + 3);
+}
+
+TEST_F(MenuLayersTest, TableHasOneRowPerPlayerAndTheInviteRowAndTwoForAGuest)
+{
+    AddThreeFriends();
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    ASSERT_NE(Menu()->GetTableLayer(), nullptr);
+    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))), 5u);
+
+    Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
+    m_pScene->ViewLayer(kViewGuestMenu, true);
+    EXPECT_EQ(Menu()->GetTableLayer(), nullptr);
+    ASSERT_NE(Guest()->GetTableLayer(), nullptr);
+    EXPECT_EQ(Guest()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Guest()->GetTableLayer()->childAt(0))), 2u);
+}
+
+TEST_F(MenuLayersTest, TheLastChunkOfTheFriendsScoresRebuildsTheTable)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    const CRankTableLayer* const first = Menu()->GetTableLayer();
+    AddThreeFriends();
+    const CServerMessage chunk(eMESSAGE_FRIEND_ITEM_BEST_SCORE, CServerMessage::STATE_LAST_CHUNK);
+    CServerParser parser;
+    Menu()->ServerRecvData(&chunk, &parser);
+    ASSERT_NE(Menu()->GetTableLayer(), nullptr);
+    EXPECT_NE(Menu()->GetTableLayer(), first);
+    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))), 5u);
+}
+
+TEST_F(MenuLayersTest, AGiftReplyWithoutAFriendsNameStampsNoFriend)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    CServerParser parser;
+    const CServerGift_Message fromShop(eMESSAGE_POST_GIFT, "11", "", "700_11");
+    Menu()->ServerRecvData(&fromShop, &parser);
+    EXPECT_EQ(User().m_mapFriendInfo.count(""), 0u);
+    const CServerGift_Message toFriend(eMESSAGE_POST_GIFT, "11", "ann", "700_11");
+    Menu()->ServerRecvData(&toFriend, &parser);
+    ASSERT_EQ(User().m_mapFriendInfo.count("ann"), 1u);
+    EXPECT_EQ(User().m_mapFriendInfo["ann"].nRequestCheckTime, m_nNow);
+}
+
+TEST_F(MenuLayersTest, ABackgroundReturnRebuildsTheTableOnTheNextFrameEnabledOrNot)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    const CRankTableLayer* const first = Menu()->GetTableLayer();
+    Menu()->SetBackground(false);
+    Step();
+    EXPECT_NE(Menu()->GetTableLayer(), first);
+    ASSERT_NE(Menu()->GetTableLayer(), nullptr);
+
+    m_pScene->ViewLayer(kViewGameSelect, true);
+    EXPECT_EQ(Menu()->GetTableLayer(), nullptr);
+    Menu()->SetBackground(false);
+    Step();
+    EXPECT_NE(Menu()->GetTableLayer(), nullptr);
+}
+
+TEST_F(MenuLayersTest, BackAsksToQuitOkEndsTheApplicationCancelCloses)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    BackKey();
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_EQ(Popup()->m_listPopup.size(), 1u);
+    EXPECT_EQ(Popup()->m_listPopup.front()->strText, Text(90));
+    Popup()->_btCancel(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(Popup()->m_listPopup.empty());
+    EXPECT_FALSE(engine::Director::shared().hasEnded());
+    BackKey();
+    Popup()->_btOK(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(engine::Director::shared().hasEnded());
+}
+
+TEST_F(MenuLayersTest, LeaderboardStartsTheServiceAndSetsTheSettingOnce)
+{
+    CConfigManager& config = *CSingleton<CConfigManager>::GetSingleton();
+    config.SetValue(4, 0);
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    EXPECT_EQ(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
+    Menu()->_btGameCenter(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_NE(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
+    EXPECT_EQ(config.GetValue(4), 1);
+    config.SetValue(4, 0);
+    config.Load();
+    EXPECT_EQ(config.GetValue(4), 1) << "saved";
+}
+
+TEST_F(MenuLayersTest, StartButtonGoesToModeSelectAndTheModesToItemSetUp)
+{
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    Tap(kMenuStart);
+    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect);
+    EXPECT_EQ(SelectLabel(11), Text(101));
+    EXPECT_EQ(SelectLabel(14), Text(103));
+
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = 0;
+    Select()->_btStartGame(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect) << "no mode, no item set-up";
+
+    Tap(kStartBomb);
+    EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BOMB);
+    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+    m_pScene->ViewLayer(kViewGameSelect, true);
+    Tap(kStartBlitz);
+    EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BLITZ);
+    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+    // A sender of another tag keeps the mode and goes on.
+    m_pScene->ViewLayer(kViewGameSelect, true);
+    Select()->_btStartGame(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BLITZ);
+    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+}
+
+TEST_F(MenuLayersTest, ModeSelectShowsTheWeekBests)
+{
+    struct Case
+    {
+        int blitz;
+        int bomb;
+        std::string blitzText;
+        std::string bombText;
+    };
+    const Case cases[] = {{-1, 1000000, Text(25), "1,000,000"}, {1234, 0, "1,234", "0"}};
+    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    for (const Case& c : cases) {
+        User().m_MyInfo.nItemWeekBestScore = c.blitz;
+        User().m_MyInfo.nBombWeekBestScore = c.bomb;
+        m_pScene->ViewLayer(kViewGameSelect, true);
+        EXPECT_EQ(SelectLabel(12), c.blitzText);
+        EXPECT_EQ(SelectLabel(15), c.bombText);
+        m_pScene->ViewLayer(kViewMenu, true);
+    }
+}
+
+TEST_F(MenuLayersTest, RankingButtonsSwapThePanelsOnceAndBackReturns)
+{
+    AddThreeFriends();
+    m_pScene = MenuLayersScene::Enter(kViewGameSelect);
+    Tap(kBlitzRank);
+    EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_BLITZ_RANK);
+    const CModeRankTableLayer* const list = Select()->GetTableLayer();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_nScoreColumn, 1);
+    EXPECT_FALSE(Select()->childByTag(10)->isVisible());
+    EXPECT_TRUE(Select()->childByTag(11)->isVisible());
+    EXPECT_EQ(Select()->childByTag(11)->childCount(), 1u);
+    Select()->_btItemRank(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(Select()->GetTableLayer(), list);
+    EXPECT_EQ(Select()->childByTag(11)->childCount(), 1u);
+
+    Select()->_btBombRank(nullptr, engine::ControlEvent::TouchUpInside);
+    ASSERT_NE(Select()->GetTableLayer(), nullptr);
+    EXPECT_EQ(Select()->GetTableLayer()->m_nScoreColumn, 2);
+
+    Tap(kModeBack);
+    EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_CHOICE);
+    EXPECT_EQ(Select()->GetTableLayer(), nullptr);
+    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect);
+    Tap(kModeBack);
+    EXPECT_EQ(m_pScene->views.back(), kViewMenu);
+}
+
+TEST_F(MenuLayersTest, GuestRankingButtonsDoNothingAndBackGoesToTheGuestMenu)
+{
+    Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
+    m_pScene = MenuLayersScene::Enter(kViewGameSelect);
+    Tap(kBlitzRank);
+    Tap(kBombRank);
+    EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_CHOICE);
+    EXPECT_EQ(Select()->GetTableLayer(), nullptr);
+    BackKey();
+    EXPECT_EQ(m_pScene->views.back(), kViewGuestMenu);
+}
