@@ -26,9 +26,16 @@ bool SetBridgeSettings(const stBridgeSettings& settings)
                 settings.strNewsImageHost.c_str());
         return false;
     }
+    if (!IsAcceptedImageHost(settings.strFeedImageHost)) {
+        GameLog("feed image host refused (https, or http on the loopback host only): %s",
+                settings.strFeedImageHost.c_str());
+        return false;
+    }
     Settings() = settings;
-    if (!Settings().strNewsImageHost.ends_with('/')) {
-        Settings().strNewsImageHost += '/';
+    for (std::string* const host : {&Settings().strNewsImageHost, &Settings().strFeedImageHost}) {
+        if (!host->ends_with('/')) {
+            *host += '/';
+        }
     }
     return true;
 }
@@ -51,4 +58,14 @@ const std::string& GetMakerPage()
 const std::string& GetSupportMailAddress()
 {
     return Settings().strSupportMail;
+}
+
+const std::string& GetMakerSocialPage()
+{
+    return Settings().strMakerSocialPage;
+}
+
+const std::string& GetFeedImageHost()
+{
+    return Settings().strFeedImageHost;
 }

@@ -36,6 +36,7 @@
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CContentManager.h"
 #include "Services/CUserDataManager.h"
+#include "content/EndScreenContracts.h"
 
 // The screens trust their scene files: a member the code binds that the file lacks stays empty, a handler
 // name that resolves to nothing leaves a dead button, and a missing timeline never reports its end where
@@ -303,6 +304,14 @@ const std::vector<SceneFileContract>& Contracts()
         {"PlayBomb.ccbi", kBomb, 1, "CPlayBombCBLayer", kBombPlayMembers, {"_btPause"}, {},
          {"GameStart", "GameOver", "Challenge", "GameNoMoves"},
          [](CGameLayer* layer) { return PlayUnbound(layer, false); }},
+        {"LevelUp.ccbi", kBlitz, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},
+         content_test::LevelUpFaults},
+        {"LevelUp.ccbi", kBomb, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},
+         content_test::LevelUpFaults},
+        {"RankUpdate.ccbi", kBlitz, 6, "CRankUpdateCBLayer", {}, {"_btGotoMenu", "_btBoast"}, {}, {"RankUPEvent"},
+         content_test::RankUpdateFaults},
+        {"RankUpdate.ccbi", kBomb, 6, "CRankUpdateCBLayer", {}, {"_btGotoMenu", "_btBoast"}, {}, {"RankUPEvent"},
+         content_test::RankUpdateFaults},
     };
     return table;
 }

@@ -13,6 +13,9 @@ TEST(BridgeSettings, DefaultsAreSecureAddressesOfTheMaker)
     EXPECT_TRUE(GetMakerPage().starts_with("https://"));
     EXPECT_TRUE(GetMakerPage().ends_with('/'));
     EXPECT_NE(GetSupportMailAddress().find('@'), std::string::npos);
+    EXPECT_TRUE(IsAcceptedImageHost(GetFeedImageHost()));
+    EXPECT_TRUE(GetFeedImageHost().ends_with('/'));
+    EXPECT_TRUE(GetMakerSocialPage().starts_with("https://"));
 }
 
 TEST(BridgeSettings, ImageHostMustBeHttpsOrTheLoopbackHost)
@@ -64,13 +67,32 @@ TEST(BridgeSettings, RefusedImageHostKeepsEverySettingAsItWas)
     EXPECT_EQ(GetSupportMailAddress(), before.strSupportMail);
 }
 
+TEST(BridgeSettings, ARefusedFeedImageHostKeepsEverySettingAsItWas)
+{
+    const stBridgeSettings before = GetBridgeSettings();
+
+    EXPECT_FALSE(SetBridgeSettings({.strNewsImageHost = "https://images.example/news/",
+                                    .strMakerPage = "https://other.example/",
+                                    .strSupportMail = "x@y",
+                                    .strMakerSocialPage = "https://social.example/",
+                                    .strFeedImageHost = "http://images.example/feed/"}));
+
+    EXPECT_EQ(GetNewsImageHost(), before.strNewsImageHost);
+    EXPECT_EQ(GetFeedImageHost(), before.strFeedImageHost);
+    EXPECT_EQ(GetMakerSocialPage(), before.strMakerSocialPage);
+}
+
 TEST(BridgeSettings, AcceptedSettingsAreReadBackWithTheHostClosedByASlash)
 {
     ASSERT_TRUE(SetBridgeSettings({.strNewsImageHost = "http://127.0.0.1:8123/pictures",
                                    .strMakerPage = "https://maker.example/",
-                                   .strSupportMail = "help@maker.example"}));
+                                   .strSupportMail = "help@maker.example",
+                                   .strMakerSocialPage = "https://social.maker.example/page",
+                                   .strFeedImageHost = "https://images.maker.example/feed"}));
 
     EXPECT_EQ(GetNewsImageHost(), "http://127.0.0.1:8123/pictures/");
+    EXPECT_EQ(GetFeedImageHost(), "https://images.maker.example/feed/");
+    EXPECT_EQ(GetMakerSocialPage(), "https://social.maker.example/page");
     EXPECT_EQ(GetMakerPage(), "https://maker.example/");
     EXPECT_EQ(GetSupportMailAddress(), "help@maker.example");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/content_generator/EndScreenPictures.h"
 #include "tools/content_generator/FrontEndSheet.h"
 #include "tools/content_generator/GodoFont.h"
 #include "tools/content_generator/GuestPhotos.h"
@@ -103,6 +104,7 @@ AtlasSheet playUiSheet()
     s.add("RemixBt", pic::remixButton());
     s.add("PausePopup", pic::pausePopup());
     s.add("PausePopupBt", pic::pausePopupButton());
+    EndScreenPictures::addTo(s);
     return s;
 }
 

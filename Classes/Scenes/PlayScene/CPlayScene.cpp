@@ -11,7 +11,9 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/GameLog.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
+#include "Scenes/PlayScene/LevelUpLayer/CLevelUpCBLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
+#include "Scenes/PlayScene/RankUpdateLayer/CRankUpdateCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
@@ -75,6 +77,14 @@ engine::NodeLoaderLibrary* CPlayScene::LoaderLibraryFor(const int tag) const
         case eLAYER_TAG_PAUSE:
             library = engine::NodeLoaderLibrary::createWithDefaults();
             Register<CPauseCBLayerLoader>(library, "CPauseCBLayer");
+            break;
+        case eLAYER_TAG_LEVELUP:
+            library = engine::NodeLoaderLibrary::createWithDefaults();
+            Register<CLevelUpCBLayerLoader>(library, "CLevelUpCBLayer");
+            break;
+        case eLAYER_TAG_RANKUP:
+            library = engine::NodeLoaderLibrary::createWithDefaults();
+            Register<CRankUpdateCBLayerLoader>(library, "CRankUpdateCBLayer");
             break;
         default:
             break;

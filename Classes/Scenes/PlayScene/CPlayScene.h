@@ -15,8 +15,8 @@ class CPlayLayer;
 // follow before the menu.
 //
 // Each layer is read with the loader library that LoaderLibraryFor gives for its tag; a tag without one is
-// skipped without reading its file (one log line). The play layer's, the top bar's and the pause layer's
-// libraries exist; the game-over (2), level-up (5) and rank-up (6) screens add theirs with their layers.
+// skipped without reading its file (one log line). Every layer but the game-over one (2) has its library
+// here; the game-over screen adds its own with its layers.
 class CPlayScene : public CGameScene
 {
 public:
