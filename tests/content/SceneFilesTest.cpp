@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "Engine/graphics/Sprite.h"
 #include "Engine/input/TouchDispatcher.h"
+#include "Engine/lists/ScrollView.h"
 #include "Engine/platform/FileUtils.h"
 #include "Engine/platform/MessageBox.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/scenefile/AnimationManager.h"
+#include "Engine/text/BitmapFontLabel.h"
+#include "Engine/text/SystemFontLabel.h"
+#include "Engine/text/TextLabel.h"
+#include "Engine/widgets/ControlButton.h"
 #include "Framework/CGameLayer.h"
 #include "Framework/CGameScene.h"
 #include "Framework/CSceneManager.h"
@@ -23,16 +29,15 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/SpriteTable.h"
-#include "Engine/lists/ScrollView.h"
-#include "Engine/text/BitmapFontLabel.h"
-#include "Engine/text/TextLabel.h"
-#include "Engine/widgets/ControlButton.h"
 #include "Scenes/LoginScene/CLoginCBLayer.h"
 #include "Scenes/LoginScene/CProtectionCBLayer.h"
 #include "Scenes/LogoScene/CLogoCBLayer.h"
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
+#include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
+#include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzCBLayer.h"
+#include "Scenes/PlayScene/PlayBombScene/CPlayBombCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CContentManager.h"
 #include "Services/CUserDataManager.h"
@@ -114,7 +119,7 @@ std::vector<std::string> Unset(const std::vector<std::pair<const char*, const vo
     return names;
 }
 
-const std::vector<std::string> kTopInfoMembers = {"m_pCoinLabel",   "m_pLevelLabel", "m_pExpRateLabel",
+const std::vector<std::string> kTopInfoMembers = {"m_pCoinLabel",  "m_pLevelLabel", "m_pExpRateLabel",
                                                   "m_pExpBarBack", "m_pExpBar",     "m_pExpMask"};
 
 std::vector<std::string> TopInfoUnbound(CGameLayer* const layer)
@@ -145,10 +150,12 @@ std::vector<std::string> PauseUnbound(CGameLayer* const layer)
                   {"m_pHelpCtrlBt", pause->m_pHelpCtrlBt}});
 }
 
-const std::vector<std::string> kBombPlayMembers = {"m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel",
-                                                   "m_pPauseCtrlBt"};
-const std::vector<std::string> kBlitzPlayMembers = {"m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel",
-                                                    "m_pPauseCtrlBt", "m_pRemixCtrlBt"};
+const std::vector<std::string> kBombPlayMembers = {"m_pPlayCBNode",    "m_pScoreLabel", "m_pComboLabel",
+                                                   "m_pPauseCtrlBt",   "m_pMenuCtrlBt", "m_pRedLayer",
+                                                   "m_pChallengeNode", "m_pFeverEffect"};
+const std::vector<std::string> kBlitzPlayMembers = {
+    "m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel", "m_pPauseCtrlBt", "m_pRemixCtrlBt",  "m_pTimeBar",
+    "m_pTimeLabel",  "m_pMenuCtrlBt", "m_pRedLayer",   "m_pFeverEffect", "m_pChallengeNode"};
 
 // The common part of both play layers; Blitz also has the remix button.
 std::vector<std::string> PlayUnbound(CGameLayer* const layer, const bool blitz)
@@ -168,14 +175,14 @@ std::vector<std::string> PlayUnbound(CGameLayer* const layer, const bool blitz)
     members.emplace_back("the board", play->GetPlayBoard());
     std::vector<std::string> faults = Unset(members);
     // The layer re-orders the labels among its own children, and the board's cells are world points.
-    for (const engine::Node* const label : {static_cast<engine::Node*>(play->m_pScoreLabel),
-                                            static_cast<engine::Node*>(play->m_pComboLabel)}) {
+    for (const engine::Node* const label :
+         {static_cast<engine::Node*>(play->m_pScoreLabel), static_cast<engine::Node*>(play->m_pComboLabel)}) {
         if (label != nullptr && label->parent() != play) {
             faults.emplace_back("a label that is not a direct child");
         }
     }
-    if (play->m_pPlayCBNode != nullptr && (play->m_pPlayCBNode->position() != engine::Point(0, 0) ||
-                                           play->m_pPlayCBNode->parent() != play)) {
+    if (play->m_pPlayCBNode != nullptr &&
+        (play->m_pPlayCBNode->position() != engine::Point(0, 0) || play->m_pPlayCBNode->parent() != play)) {
         faults.emplace_back("the play node away from the layer's origin");
     }
     return faults;
@@ -192,7 +199,8 @@ enum class TagKind
 };
 
 // The tagged children that are missing or not of the kind their screen takes them for.
-std::vector<std::string> TagKindFaults(CGameLayer* const layer, const std::vector<std::pair<int, TagKind>>& tags)
+std::vector<std::string> TagKindFaults(CGameLayer* const layer,
+                                       const std::vector<std::pair<int, TagKind>>& tags)
 {
     std::vector<std::string> faults;
     for (const auto& [tag, kind] : tags) {
@@ -214,7 +222,8 @@ std::vector<std::string> TagKindFaults(CGameLayer* const layer, const std::vecto
             }
             case TagKind::TallScroll: {
                 const auto* const scroll = dynamic_cast<engine::ScrollView*>(node);
-                fits = fits && scroll != nullptr && scroll->scrollContentSize().height > scroll->viewSize().height;
+                fits = fits && scroll != nullptr &&
+                       scroll->scrollContentSize().height > scroll->viewSize().height;
                 break;
             }
         }
@@ -238,7 +247,8 @@ std::vector<std::string> LoginFaults(CGameLayer* const layer)
     if (dynamic_cast<CLoginCBLayer*>(layer) == nullptr) {
         return {"not the log-in layer"};
     }
-    return TagKindFaults(layer, {{CLoginCBLayer::eTAG_NOTICE, TagKind::Label}, {CLoginCBLayer::eTAG_START, TagKind::Button}});
+    return TagKindFaults(
+        layer, {{CLoginCBLayer::eTAG_NOTICE, TagKind::Label}, {CLoginCBLayer::eTAG_START, TagKind::Button}});
 }
 
 std::vector<std::string> ConsentFaults(CGameLayer* const layer)
@@ -276,6 +286,184 @@ std::vector<std::string> MenuBackFaults(CGameLayer* const layer)
     return faults;
 }
 
+// Every picture and font of a tree was found: a sprite without a frame or texture, or a bitmap-font label
+// without its font, draws nothing.
+void MissingPictures(const engine::Node* const node, const std::string& path,
+                     std::vector<std::string>& faults)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (const auto* const sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        if (sprite->displayFrame() == nullptr && sprite->texture() == nullptr) {
+            faults.push_back("a sprite without its picture at " + path);
+        }
+    }
+    if (const auto* const label = dynamic_cast<const engine::BitmapFontLabel*>(node)) {
+        if (label->font() == nullptr) {
+            faults.push_back("a label without its font " + label->fontFile() + " at " + path);
+        }
+    }
+    for (const engine::Node* const child : node->children()) {
+        MissingPictures(child, path + "/" + std::to_string(child->tag()), faults);
+    }
+}
+
+// The challenge window's children by tag path, each of the kind the code casts it to.
+void ChallengeFaults(const CChallengeCBNode* const challenge, std::vector<std::string>& faults)
+{
+    if (challenge == nullptr) {
+        faults.emplace_back("no challenge node");
+        return;
+    }
+    enum Kind
+    {
+        kNode,
+        kLabel,
+        kSystemLabel,
+        kSprite,
+        kButton
+    };
+    const auto at = [challenge](const std::vector<int>& path) {
+        const engine::Node* node = challenge;
+        for (const int tag : path) {
+            node = node != nullptr ? node->childByTag(tag) : nullptr;
+        }
+        return node;
+    };
+    const auto need = [&](const std::vector<int>& path, const Kind kind) {
+        const engine::Node* const node = at(path);
+        bool fits = node != nullptr;
+        auto* const mutableNode = const_cast<engine::Node*>(node);
+        if (fits && kind == kLabel) {
+            fits = engine::TextLabel::fromNode(mutableNode) != nullptr;
+        } else if (fits && kind == kSystemLabel) {
+            fits = dynamic_cast<const engine::SystemFontLabel*>(node) != nullptr;
+        } else if (fits && kind == kSprite) {
+            fits = dynamic_cast<const engine::Sprite*>(node) != nullptr;
+        } else if (fits && kind == kButton) {
+            fits = dynamic_cast<const engine::ControlButton*>(node) != nullptr;
+        }
+        if (!fits) {
+            std::string name;
+            for (const int tag : path) {
+                name += (name.empty() ? "" : "/") + std::to_string(tag);
+            }
+            faults.push_back("challenge node " + name);
+        }
+    };
+    for (const auto& [path, kind] : std::vector<std::pair<std::vector<int>, Kind>>{{{1}, kNode},
+                                                                                   {{1, 5}, kNode},
+                                                                                   {{1, 5, 1}, kSystemLabel},
+                                                                                   {{1, 6}, kButton},
+                                                                                   {{1, 7}, kLabel},
+                                                                                   {{1, 8}, kLabel},
+                                                                                   {{2}, kNode},
+                                                                                   {{2, 1}, kLabel},
+                                                                                   {{2, 2}, kNode},
+                                                                                   {{2, 3}, kSprite},
+                                                                                   {{2, 4}, kLabel},
+                                                                                   {{2, 6}, kNode},
+                                                                                   {{2, 6, 1}, kSystemLabel},
+                                                                                   {{3}, kNode}}) {
+        need(path, kind);
+    }
+    for (int row = 1; row <= 4; ++row) {
+        for (int part = 1; part <= (row == 1 ? 7 : 6); ++part) {
+            need({1, row, part}, part >= 2 && part <= 4 ? kLabel : kNode);
+        }
+        // Mark 1/5 and the rows share parent 1, so the mark lands beside its row.
+        need({1, row}, kNode);
+    }
+    // The gauge shows sprite id 61 until the first opponent is beaten.
+    const auto* const gauge = dynamic_cast<const engine::Sprite*>(at({2, 3}));
+    if (gauge != nullptr &&
+        gauge->displayFrame() != CSingleton<CSpriteManager>::GetSingleton()->GetSpriteFrame(61)) {
+        faults.emplace_back("the challenge gauge does not show sprite 61");
+    }
+    // OK calls the play layer.
+    const auto* const ok = dynamic_cast<const engine::ControlButton*>(at({1, 6}));
+    if (ok != nullptr && !ok->hasHandler(engine::ControlEvent::TouchUpInside)) {
+        faults.emplace_back("the challenge OK has no handler");
+    }
+}
+
+std::vector<std::string> BlitzUnbound(CGameLayer* const layer)
+{
+    std::vector<std::string> faults = PlayUnbound(layer, true);
+    auto* const blitz = dynamic_cast<CPlayBlitzCBLayer*>(layer);
+    if (blitz == nullptr) {
+        return faults;
+    }
+    const std::vector<std::pair<const char*, const void*>> members = {
+        {"m_pTimeBar", blitz->m_pTimeBar},         {"m_pTimeLabel", blitz->m_pTimeLabel},
+        {"m_pMenuCtrlBt", blitz->m_pMenuCtrlBt},   {"m_pRedLayer", blitz->m_pRedLayer},
+        {"m_pFeverEffect", blitz->m_pFeverEffect}, {"m_pChallengeNode", blitz->m_pChallengeNode},
+        {"the time mask", blitz->GetTimeMask()},   {"fever mask 0", blitz->GetFeverMask(0)},
+        {"fever mask 1", blitz->GetFeverMask(1)},  {"fever mask 2", blitz->GetFeverMask(2)}};
+    for (const std::string& name : Unset(members)) {
+        faults.push_back(name);
+    }
+    // Re-ordered and masked nodes are the root's own children; node 17 carries particles from the origin.
+    for (const engine::Node* const node : {static_cast<const engine::Node*>(blitz->m_pTimeLabel),
+                                           static_cast<const engine::Node*>(blitz->m_pRedLayer),
+                                           static_cast<const engine::Node*>(blitz->m_pFeverEffect)}) {
+        if (node != nullptr && node->parent() != blitz) {
+            faults.emplace_back("a re-ordered member that is not a direct child");
+        }
+    }
+    const engine::Node* const carrier = blitz->childByTag(17);
+    if (carrier != nullptr && carrier->position() != engine::Point(0, 0)) {
+        faults.emplace_back("node 17 away from the origin");
+    }
+    if (blitz->m_pTimeBar != nullptr && blitz->m_pTimeBar->tag() != 14) {
+        faults.emplace_back("the time bar is not node 14");
+    }
+    ChallengeFaults(blitz->m_pChallengeNode, faults);
+    MissingPictures(blitz, "root", faults);
+    MissingPictures(blitz->m_pTimeBar, "time bar", faults);
+    return faults;
+}
+
+std::vector<std::string> BombUnbound(CGameLayer* const layer)
+{
+    std::vector<std::string> faults = PlayUnbound(layer, false);
+    auto* const bomb = dynamic_cast<CPlayBombCBLayer*>(layer);
+    if (bomb == nullptr) {
+        return faults;
+    }
+    for (const std::string& name : Unset({{"m_pMenuCtrlBt", bomb->m_pMenuCtrlBt},
+                                          {"m_pRedLayer", bomb->m_pRedLayer},
+                                          {"m_pChallengeNode", bomb->m_pChallengeNode},
+                                          {"m_pFeverEffect", bomb->m_pFeverEffect}})) {
+        faults.push_back(name);
+    }
+    if (dynamic_cast<engine::BitmapFontLabel*>(bomb->childByTag(10)) == nullptr) {
+        faults.emplace_back("node 10 is not a bitmap-font label");
+    }
+    for (const auto& slot : bomb->GetItemSlots()) {
+        if (slot->pButton == nullptr || slot->pIcon == nullptr || slot->pGauge == nullptr ||
+            slot->pTimer == nullptr) {
+            faults.emplace_back("an item slot without its button, icon, gauge or timer");
+        } else if (!slot->pButton->hasHandler(engine::ControlEvent::TouchUpInside)) {
+            faults.emplace_back("an item button without its handler");
+        }
+    }
+    if (bomb->GetItemSlots().size() != 3) {
+        faults.emplace_back("not three item slots");
+    }
+    ChallengeFaults(bomb->m_pChallengeNode, faults);
+    MissingPictures(bomb, "root", faults);
+    // The multiplier switches between the three colour fonts.
+    for (const char* const font : {"Font_Godo_F1.fnt", "Font_Godo_F2.fnt", "Font_Godo_F3.fnt"}) {
+        engine::BitmapFontLabel* const probe = engine::BitmapFontLabel::create("x10", font);
+        if (probe == nullptr || probe->font() == nullptr) {
+            faults.push_back(std::string("the font ") + font);
+        }
+    }
+    return faults;
+}
+
 const std::vector<SceneFileContract>& Contracts()
 {
     constexpr int kLogo = CSceneManager::eSCENE_ID_LOGO;
@@ -286,24 +474,72 @@ const std::vector<SceneFileContract>& Contracts()
     static const std::vector<SceneFileContract> table = {
         {"Logo.ccbi", kLogo, 0, "CLogoCBLayer", {}, {}, {10}, {}, LogoFaults},
         {"Login.ccbi", kLogin, 1, "CLoginCBLayer", {}, {"_btStart"}, {10, 11}, {}, LoginFaults},
-        {"info_protection.ccbi", kLogin, 2, "CProtectionCBLayer", {}, {"_btOK", "_btCheck", "_btDetail"},
-         {10, 11, 12, 13}, {}, ConsentFaults},
-        {"MenuBack.ccbi", kMenu, 1, "CMenuBackCBLayer", kMenuBackMembers,
-         {"_btSet", "_btInviteFriend", "_btMessageBox", "_btGift", "_btNews"}, {16, 17, 18, 19, 20, 21, 22, 23, 24},
-         {}, MenuBackFaults},
-        {"TopInfo.ccbi", kMenu, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+        {"info_protection.ccbi",
+         kLogin,
+         2,
+         "CProtectionCBLayer",
+         {},
+         {"_btOK", "_btCheck", "_btDetail"},
+         {10, 11, 12, 13},
+         {},
+         ConsentFaults},
+        {"MenuBack.ccbi",
+         kMenu,
+         1,
+         "CMenuBackCBLayer",
+         kMenuBackMembers,
+         {"_btSet", "_btInviteFriend", "_btMessageBox", "_btGift", "_btNews"},
+         {16, 17, 18, 19, 20, 21, 22, 23, 24},
+         {},
+         MenuBackFaults},
+        {"TopInfo.ccbi",
+         kMenu,
+         3,
+         "CTopInfoCBLayer",
+         kTopInfoMembers,
+         {"_btCoinCharge"},
+         {10, 11, 12},
+         {},
          TopInfoUnbound},
-        {"TopInfo.ccbi", kBlitz, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+        {"TopInfo.ccbi",
+         kBlitz,
+         3,
+         "CTopInfoCBLayer",
+         kTopInfoMembers,
+         {"_btCoinCharge"},
+         {10, 11, 12},
+         {},
          TopInfoUnbound},
-        {"TopInfo.ccbi", kBomb, 3, "CTopInfoCBLayer", kTopInfoMembers, {"_btCoinCharge"}, {10, 11, 12}, {},
+        {"TopInfo.ccbi",
+         kBomb,
+         3,
+         "CTopInfoCBLayer",
+         kTopInfoMembers,
+         {"_btCoinCharge"},
+         {10, 11, 12},
+         {},
          TopInfoUnbound},
         {"Pause.ccbi", kBlitz, 4, "CPauseCBLayer", kPauseMembers, kPauseHandlers, {}, {}, PauseUnbound},
         {"Pause.ccbi", kBomb, 4, "CPauseCBLayer", kPauseMembers, kPauseHandlers, {}, {}, PauseUnbound},
-        {"PlayBlitz.ccbi", kBlitz, 1, "CPlayBlitzCBLayer", kBlitzPlayMembers, {"_btPause", "_btRemix"}, {},
-         {"GameStart", "GameOver", "Challenge"}, [](CGameLayer* layer) { return PlayUnbound(layer, true); }},
-        {"PlayBomb.ccbi", kBomb, 1, "CPlayBombCBLayer", kBombPlayMembers, {"_btPause"}, {},
-         {"GameStart", "GameOver", "Challenge", "GameNoMoves"},
-         [](CGameLayer* layer) { return PlayUnbound(layer, false); }},
+        // Tags 10, 12, 14, 16, 18 and 19 are taken out of the tree at load (the layer keeps them).
+        {"PlayBlitz.ccbi",
+         kBlitz,
+         1,
+         "CPlayBlitzCBLayer",
+         kBlitzPlayMembers,
+         {"_btPause", "_btRemix", "_btChallengeOK"},
+         {11, 13, 15, 17, 20, 21, 22},
+         {"GameStart", "GameOver", "Challenge", "Fever1", "Fever2", "Fever3", "ChallengeSucceed"},
+         BlitzUnbound},
+        {"PlayBomb.ccbi",
+         kBomb,
+         1,
+         "CPlayBombCBLayer",
+         kBombPlayMembers,
+         {"_btPause", "_btSelectItem", "_btChallengeOK"},
+         {10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+         {"GameStart", "GameOver", "Challenge", "GameNoMoves", "ChallengeSucceed"},
+         BombUnbound},
         {"LevelUp.ccbi", kBlitz, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},
          content_test::LevelUpFaults},
         {"LevelUp.ccbi", kBomb, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},
@@ -388,9 +624,9 @@ TEST_P(SceneFilesTest, FileHoldsWhatItsLayerUses)
     }
 
     // A play scene's board takes its rule from the mode of the game.
-    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode =
-        c.sceneId == CSceneManager::eSCENE_ID_PLAY_BOMB ? CContentManager::ePLAY_MODE_BOMB
-                                                        : CContentManager::ePLAY_MODE_BLITZ;
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = c.sceneId == CSceneManager::eSCENE_ID_PLAY_BOMB
+                                                                   ? CContentManager::ePLAY_MODE_BOMB
+                                                                   : CContentManager::ePLAY_MODE_BLITZ;
     // The log-in scene builds its consent page only for a Korean player who has not agreed yet.
     CSingleton<CTextManager>::GetSingleton()->m_bKorean = c.sceneId == CSceneManager::eSCENE_ID_LOGIN;
     CSingleton<CSceneManager>::GetSingleton()->ChangeScene(c.sceneId);

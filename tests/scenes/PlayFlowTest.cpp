@@ -79,8 +79,8 @@ protected:
     }
 };
 
-// 1. The first game: the play tutorial shows; a tap closes it; the start animation runs and its end
-// starts the game; a dragged chain counts.
+// 1. The first game: the play tutorial shows; a tap closes it; the challenge window's OK starts the start
+// animation and its end starts the game; a dragged chain counts.
 TEST_P(PlayFlowTest, TutorialThenStartThenAChainCounts)
 {
     if (CSingleton<CTutorialManager>::GetSingleton()->IsCompleteTutorial(Mode().tutorialId)) {
@@ -96,6 +96,11 @@ TEST_P(PlayFlowTest, TutorialThenStartThenAChainCounts)
 
     Tap({160, 240});
     EXPECT_EQ(Tutorial(), nullptr);
+    // The challenge window comes first; its OK starts the game.
+    EXPECT_FALSE(Play()->m_bStartAnimation);
+    EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "Challenge");
+    EXPECT_TRUE(Play()->m_bPause);
+    PressChallengeOK();
     EXPECT_TRUE(Play()->m_bStartAnimation);
     EXPECT_EQ(Board()->GetAllBlocks().size(), kBoardBlocks);
     EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "GameStart");

@@ -9,6 +9,7 @@
 #include "tools/content_generator/GuestPhotos.h"
 #include "tools/content_generator/PhotoPlaceholder.h"
 #include "tools/content_generator/Pictures.h"
+#include "tools/content_generator/PlayLayerContent.h"
 #include "tools/content_generator/PngFile.h"
 
 namespace content {
@@ -166,6 +167,7 @@ bool ContentCatalogue::writeAll(const std::string& folder)
     ok = GuestPhotos::writeAll(dir) && ok;
     ok = PhotoPlaceholder::write(dir) && ok;
     ok = FrontEndSheet::writeAll(dir) && ok;
+    ok = PlayLayerContent::writeAll(dir) && ok;
     return ok;
 }
 

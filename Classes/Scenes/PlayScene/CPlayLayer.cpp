@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Board/CPlayBoard.h"
+#include "Board/CPlayBoardRule.h"
 #include "Engine/actions/ColorActions.h"
 #include "Engine/actions/TimingActions.h"
 #include "Engine/actions/TransformActions.h"
@@ -16,6 +17,14 @@
 #include "Framework/GameLog.h"
 #include "Framework/UTIL.h"
 #include "Scenes/PlayScene/CPlayScene.h"
+#include "Scenes/PlayScene/GameOverLayer/CGameOverCBLayer.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CContentManager.h"
+#include "Services/CGameCenterManager.h"
+#include "Services/CServerManager.h"
+#include "Services/CServerMessage.h"
+#include "Services/CSocialManager.h"
+#include "Services/CUserDataManager.h"
 #include "Services/CTutorialManager.h"
 
 namespace {
@@ -429,4 +438,72 @@ bool CPlayLayer::IsGameHeld() const
 {
     const auto* const scene = dynamic_cast<const CPlayScene*>(parent());
     return scene != nullptr && scene->IsGameHeld();
+}
+
+void CPlayLayer::ApplyGameResult(const int previousWeekBest)
+{
+    auto* const scene = dynamic_cast<CPlayScene*>(parent());
+    CSingleton<CSoundManager>::GetSingleton()->PlayBackgroundMusic(2);
+    if (scene != nullptr) {
+        scene->ViewLayer(CPlayScene::eVIEW_ID_GAMEOVER, true);
+    }
+
+    const CPlayBoard* const board = GetPlayBoard();
+    const CPlayBoardRule* const rule = board != nullptr ? board->m_pRule.get() : nullptr;
+    const int score = rule != nullptr ? rule->m_nTotalScore : 0;
+    const int maxCombo = rule != nullptr ? rule->m_nMaxCombo : 0;
+
+    CUserDataManager* const users = CSingleton<CUserDataManager>::GetSingleton();
+    const float rate0 = users->GetExpRate();
+    const float bonus = users->GetCurrentLevelBonusRate();
+    const int level0 = users->m_MyInfo.nLevel;
+
+    const bool newBest =
+        users->SetMyScoreAndBestCheck(score, CSingleton<CContentManager>::GetSingleton()->m_nPlayMode);
+    const int exp = static_cast<int>(static_cast<float>(score) * 0.005f);
+    const bool levelUp = users->AddExpAndLevelUp(exp);
+    float delta = 0.0f;
+    if (levelUp) {
+        delta = users->GetExpRate() + static_cast<float>(users->m_MyInfo.nLevel - level0) - rate0;
+        CSingleton<CServerManager>::GetSingleton()->SendMessage(new CServerMessage(eMESSAGE_POST_LEVEL));
+        users->AddCoin(kLevelUpCoins);
+    } else {
+        delta = users->GetExpRate() - rate0;
+    }
+    const double fromScore = static_cast<double>(static_cast<float>(score) * 0.00012f);
+    const int coins = static_cast<int>(fromScore + static_cast<double>(maxCombo) * 0.2);
+
+    CTopInfoCBLayer* const topInfo =
+        scene != nullptr ? dynamic_cast<CTopInfoCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_TOPINFO)) : nullptr;
+    if (topInfo != nullptr) {
+        topInfo->UpdateExpBar(level0, users->m_MyInfo.nLevel, rate0, delta, users->GetExpRate());
+    }
+    // The bar counts what was really credited, so it ends on the stored coins even at the cap.
+    const int coinsBefore = users->m_nCoin;
+    const int added = users->AddCoin(coins);
+    if (topInfo != nullptr) {
+        topInfo->UpdateCoinLabel(coinsBefore, added);
+    }
+
+    auto* const gameOver =
+        scene != nullptr ? dynamic_cast<CGameOverCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_GAMEOVER)) : nullptr;
+    if (gameOver != nullptr) {
+        gameOver->SetData(score, maxCombo, coins, exp, bonus, newBest, levelUp);
+    }
+    users->SaveUserData();
+    if (scene != nullptr) {
+        scene->SetGameOverInfo(previousWeekBest, levelUp);
+    }
+    if (newBest && CSingleton<CSocialManager>::GetSingleton()->GetSocialType() != eSOCIAL_TYPE_GUEST) {
+        CServerManager* const server = CSingleton<CServerManager>::GetSingleton();
+        server->SendMessage(new CServerMessage(eMESSAGE_ITEM_BEST_SCORE));
+        server->SendMessage(new CServerMessage(eMESSAGE_FRIEND_BOMB_BEST_SCORE_AUTO));
+        server->SendMessage(new CServerMessage(eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO));
+    }
+    CSingleton<CGameCenterManager>::GetSingleton()->ReportScore(users->m_MyInfo.nTotal);
+
+    if (gameOver == nullptr && scene != nullptr) {
+        GameLog("play layer: no game-over layer; the result is applied and the scene moves on");
+        scene->Next();
+    }
 }

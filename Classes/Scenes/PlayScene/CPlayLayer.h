@@ -87,6 +87,7 @@ public:
     static constexpr float kStartSoundGoSeconds = 1.6f;
     static constexpr int kStartSoundReady = 7;
     static constexpr int kStartSoundGo = 6;
+    static constexpr int kLevelUpCoins = 100;
 
     // The default row is Blitz's; the board's tests use a bare layer as the board's owner.
     CPlayLayer();
@@ -126,7 +127,7 @@ public:
     virtual void ModeUpdate(float dt) { (void)dt; }
     // After the score label shows a new score.
     virtual void OnScore(int score) { (void)score; }
-    // The result step, run once per game by ShowGameOverInfo().
+    // The result step, run once per game by ShowGameOverInfo(): the modes call ApplyGameResult.
     virtual void ShowGameOverInfoImpl() {}
     // No move is left: ends the game with the mode's no-moves timeline; a mode without one goes on.
     virtual void NoMoves();
@@ -136,6 +137,11 @@ public:
     void PlayStartAnimation();
     // After the end timeline: ShowGameOverInfoImpl(), at most once per game and only after game over.
     void ShowGameOverInfo();
+    // The result step both modes share, given the mode's week best before the game: the game-over view,
+    // experience and coins credited, bests updated, the top bar counted up, the game-over layer told,
+    // the record saved, the scene told, the new best posted and the week total reported. Without a
+    // game-over layer the scene moves on at once.
+    void ApplyGameResult(int previousWeekBest);
     // A combo of 2 or more flies up from the last removal, growing with the count up to 1.2.
     void UpdateComboLabel(int count);
     // The score with thousands commas, then OnScore.

@@ -10,6 +10,7 @@
 #include "Framework/CSoundManager.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/GameLog.h"
+#include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 #include "Scenes/PlayScene/LevelUpLayer/CLevelUpCBLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
@@ -69,6 +70,7 @@ engine::NodeLoaderLibrary* CPlayScene::LoaderLibraryFor(const int tag) const
             library = engine::NodeLoaderLibrary::createWithDefaults();
             AddPlayLayerLoaders(library);
             Register<CPlayCBNodeLoader>(library, "CPlayCBNode");
+            Register<CChallengeCBNodeLoader>(library, "CChallengeCBNode");
             break;
         case eLAYER_TAG_TOPINFO:
             library = engine::NodeLoaderLibrary::createWithDefaults();
@@ -98,6 +100,7 @@ void CPlayScene::onEnterImpl()
     sprites->CreateSpriteFrames("Play", false);
     sprites->CreateSpriteFrames("ItemIcon", false);
     sprites->CreateSpriteFrames("PlayUI", false);
+    sprites->CreateSpriteFrames("PlayLayer", false);
     CSingleton<CSceneManager>::GetSingleton()->HideLoading();
 
     for (const LayerFile& layer : kLayers) {

@@ -11,6 +11,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTutorialCBLayer.h"
+#include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CContentManager.h"
@@ -57,10 +58,43 @@ void PlayScreenTest::PrepareMode(const PlayMode& mode, const bool tutorialDone) 
 CPlayScene* PlayScreenTest::EnterPlay(const PlayMode& mode, const bool tutorialDone)
 {
     PrepareMode(mode, tutorialDone);
+    auto* const scene = dynamic_cast<CPlayScene*>(EnterScene(mode.sceneId));
+    if (tutorialDone) {
+        PassChallenge();
+    }
+    return scene;
+}
+
+CPlayScene* PlayScreenTest::EnterPlayAtChallenge(const PlayMode& mode)
+{
+    PrepareMode(mode, true);
     return dynamic_cast<CPlayScene*>(EnterScene(mode.sceneId));
 }
 
 CPlayScene* PlayScreenTest::EnterCountingPlay(const PlayMode& mode, const bool tutorialDone)
+{
+    CPlayScene* const scene = EnterCountingPlayAtChallenge(mode, tutorialDone);
+    if (tutorialDone) {
+        PassChallenge();
+    }
+    return scene;
+}
+
+CPlayScene* PlayScreenTest::EnterCountingPlayAtChallenge(const PlayMode& mode)
+{
+    return EnterCountingPlayAtChallenge(mode, true);
+}
+
+void PlayScreenTest::PassChallenge()
+{
+    const engine::ControlButton* const ok = ChallengeOK();
+    const bool covered = Tutorial() != nullptr || (Pause() != nullptr && Pause()->m_bEnable);
+    if (ok != nullptr && ok->isEnabled() && ok->isVisibleInTree() && !covered) {
+        PressChallengeOK();
+    }
+}
+
+CPlayScene* PlayScreenTest::EnterCountingPlayAtChallenge(const PlayMode& mode, const bool tutorialDone)
 {
     PrepareMode(mode, tutorialDone);
     // As CSceneManager::GetChangeScene, with the counting scene in place of the mode's own.
@@ -86,9 +120,35 @@ bool PlayScreenTest::StepUntilStarted()
         if (Play() != nullptr && Play()->m_bStarted) {
             return true;
         }
+        PassChallenge();
         Step();
     }
     return Play() != nullptr && Play()->m_bStarted;
+}
+
+CChallengeCBNode* PlayScreenTest::Challenge() const
+{
+    if (auto* const blitz = dynamic_cast<CPlayBlitzCBLayer*>(Play())) {
+        return blitz->m_pChallengeNode;
+    }
+    if (auto* const bomb = dynamic_cast<CPlayBombCBLayer*>(Play())) {
+        return bomb->m_pChallengeNode;
+    }
+    return nullptr;
+}
+
+engine::ControlButton* PlayScreenTest::ChallengeOK() const
+{
+    const CChallengeCBNode* const challenge = Challenge();
+    engine::Node* const window = challenge != nullptr ? challenge->childByTag(CChallengeCBNode::eTAG_WINDOW) : nullptr;
+    return window != nullptr
+               ? dynamic_cast<engine::ControlButton*>(window->childByTag(CChallengeCBNode::eTAG_WINDOW_OK))
+               : nullptr;
+}
+
+void PlayScreenTest::PressChallengeOK()
+{
+    TapButton(ChallengeOK());
 }
 
 int PlayScreenTest::FramesUntilAbove(const float seconds, const float dt)

@@ -16,6 +16,7 @@
 #include "board/support/TestPlayer.h"
 #include "scenes/support/ScreenTest.h"
 
+class CChallengeCBNode;
 class CPauseCBLayer;
 class CTopInfoCBLayer;
 class CTutorialCBLayer;
@@ -77,12 +78,24 @@ class PlayScreenTest : public ScreenTest
 protected:
     void SetUp() override;
 
-    // The mode's scene through CSceneManager::ChangeScene, with the play tutorial marked done or not.
+    // The mode's scene through CSceneManager::ChangeScene, with the play tutorial marked done or not; with
+    // it done, the challenge window's OK is pressed, so the start animation runs.
     CPlayScene* EnterPlay(const PlayMode& mode, bool tutorialDone = true);
     // The same with the counting play layer, made as the scene manager makes a scene.
     CPlayScene* EnterCountingPlay(const PlayMode& mode, bool tutorialDone = true);
-    // Steps until the play layer's game has started; false when it has not within 3 s.
+    // The scene entered with the tutorial done and the challenge window still up.
+    CPlayScene* EnterPlayAtChallenge(const PlayMode& mode);
+    CPlayScene* EnterCountingPlayAtChallenge(const PlayMode& mode);
+    // Presses OK when the window is up and nothing covers it.
+    void PassChallenge();
+    // Steps until the play layer's game has started, pressing the challenge window's OK when it is up and
+    // nothing covers it; false when the game has not started within 3 s.
     bool StepUntilStarted();
+    // The challenge window of the play layer, and its OK button (node 1/6), or null.
+    CChallengeCBNode* Challenge() const;
+    engine::ControlButton* ChallengeOK() const;
+    // Taps OK through the touch dispatch.
+    void PressChallengeOK();
     // The frames after which a float timer summed frame by frame first exceeds `seconds`.
     static int FramesUntilAbove(float seconds, float dt = kDt);
 
@@ -105,6 +118,7 @@ protected:
     board_test::TestPlayer& Player() { return m_player; }
 
 private:
+    CPlayScene* EnterCountingPlayAtChallenge(const PlayMode& mode, bool tutorialDone);
     void PrepareMode(const PlayMode& mode, bool tutorialDone) const;
 
     board_test::TestPlayer m_player{
