@@ -266,8 +266,7 @@ void CPlayBombCBLayer::nodeLoaded(engine::Node* const node, engine::NodeLoader* 
     const CUserDataManager* const users = CSingleton<CUserDataManager>::GetSingleton();
     const CItemDataManager* const items = CSingleton<CItemDataManager>::GetSingleton();
     m_vecNewBlockColours = {1, 2, 3, 4, 5};
-    for (int slot = 0; slot < CUserDataManager::EQUIP_SLOT_COUNT; ++slot) {
-        const int id = users->GetEquipSlotItem(slot);
+    for (const int id : users->m_arrEquipSlot) {
         if (items->GetItemInfo(id) == nullptr) {
             continue;
         }
@@ -312,9 +311,9 @@ void CPlayBombCBLayer::PlaceItems()
     const CUserDataManager* const users = CSingleton<CUserDataManager>::GetSingleton();
     const CItemDataManager* const items = CSingleton<CItemDataManager>::GetSingleton();
     std::size_t next = 0;  // an empty equip slot uses up no button
-    for (int equip = 0; equip < CUserDataManager::EQUIP_SLOT_COUNT && next < m_vecItemSlot.size(); ++equip) {
-        const CItemDataManager::stItemInfo* const info = items->GetItemInfo(users->GetEquipSlotItem(equip));
-        if (info == nullptr) {
+    for (const int id : users->m_arrEquipSlot) {
+        const CItemDataManager::stItemInfo* const info = items->GetItemInfo(id);
+        if (info == nullptr || next >= m_vecItemSlot.size()) {
             continue;
         }
         stBombItemInfo& slot = *m_vecItemSlot[next++];
