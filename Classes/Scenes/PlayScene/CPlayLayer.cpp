@@ -24,8 +24,8 @@
 #include "Services/CServerManager.h"
 #include "Services/CServerMessage.h"
 #include "Services/CSocialManager.h"
-#include "Services/CUserDataManager.h"
 #include "Services/CTutorialManager.h"
+#include "Services/CUserDataManager.h"
 
 namespace {
 
@@ -474,7 +474,8 @@ void CPlayLayer::ApplyGameResult(const int previousWeekBest)
     const int coins = static_cast<int>(fromScore + static_cast<double>(maxCombo) * 0.2);
 
     CTopInfoCBLayer* const topInfo =
-        scene != nullptr ? dynamic_cast<CTopInfoCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_TOPINFO)) : nullptr;
+        scene != nullptr ? dynamic_cast<CTopInfoCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_TOPINFO))
+                         : nullptr;
     if (topInfo != nullptr) {
         topInfo->UpdateExpBar(level0, users->m_MyInfo.nLevel, rate0, delta, users->GetExpRate());
     }
@@ -486,7 +487,8 @@ void CPlayLayer::ApplyGameResult(const int previousWeekBest)
     }
 
     auto* const gameOver =
-        scene != nullptr ? dynamic_cast<CGameOverCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_GAMEOVER)) : nullptr;
+        scene != nullptr ? dynamic_cast<CGameOverCBLayer*>(scene->GetLayer(CPlayScene::eLAYER_TAG_GAMEOVER))
+                         : nullptr;
     if (gameOver != nullptr) {
         gameOver->SetData(score, maxCombo, coins, exp, bonus, newBest, levelUp);
     }

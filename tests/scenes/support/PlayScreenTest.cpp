@@ -140,7 +140,8 @@ CChallengeCBNode* PlayScreenTest::Challenge() const
 engine::ControlButton* PlayScreenTest::ChallengeOK() const
 {
     const CChallengeCBNode* const challenge = Challenge();
-    engine::Node* const window = challenge != nullptr ? challenge->childByTag(CChallengeCBNode::eTAG_WINDOW) : nullptr;
+    engine::Node* const window =
+        challenge != nullptr ? challenge->childByTag(CChallengeCBNode::eTAG_WINDOW) : nullptr;
     return window != nullptr
                ? dynamic_cast<engine::ControlButton*>(window->childByTag(CChallengeCBNode::eTAG_WINDOW_OK))
                : nullptr;
