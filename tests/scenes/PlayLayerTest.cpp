@@ -195,6 +195,7 @@ TEST_P(PlayLayerTest, WithoutABoardTheStartThePauseAndTheEndStillRun)
     ASSERT_NE(Play(), nullptr);
     EXPECT_NE(Play()->m_pPlayCBNode, nullptr);
     EXPECT_EQ(Board(), nullptr);
+    PassChallenge();
     EXPECT_TRUE(Play()->m_bStartAnimation);
     EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "GameStart");
     ASSERT_TRUE(StepUntilStarted());
