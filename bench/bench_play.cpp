@@ -25,9 +25,11 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/SpriteTable.h"
+#include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/CMaskNode.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 #include "Scenes/PlayScene/CPlayScene.h"
+#include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzCBLayer.h"
 #include "Services/CContentManager.h"
 #include "Services/CTutorialManager.h"
 
@@ -131,9 +133,23 @@ CPlayLayer* RunningBlitzGame()
                                                                    false);
     CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
     scenes->ChangeScene(CSceneManager::eSCENE_ID_PLAY_BLITZ);
-    Step(60 * 3);  // the fade, the start animation and the landing
+    Step(30);  // the fade
     const auto* const scene = dynamic_cast<CPlayScene*>(scenes->m_pCurScene);
     CPlayLayer* const play = scene != nullptr ? scene->GetPlayLayer() : nullptr;
+    // The challenge window's OK starts the game.
+    const auto* const blitz = dynamic_cast<const CPlayBlitzCBLayer*>(play);
+    engine::Node* const window = blitz != nullptr && blitz->m_pChallengeNode != nullptr
+                                     ? blitz->m_pChallengeNode->childByTag(CChallengeCBNode::eTAG_WINDOW)
+                                     : nullptr;
+    if (window != nullptr) {
+        if (engine::Node* const ok = window->childByTag(CChallengeCBNode::eTAG_WINDOW_OK)) {
+            const engine::Point centre =
+                ok->convertToWorldSpace({ok->contentSize().width * 0.5f, ok->contentSize().height * 0.5f});
+            engine::TouchDispatcher::shared().touchBegan(1000, centre);
+            engine::TouchDispatcher::shared().touchEnded(1000, centre);
+        }
+    }
+    Step(60 * 3);  // the start animation and the landing
     if (play != nullptr && play->m_bStarted && play->GetPlayBoard() != nullptr) {
         s_play = play;
     }
