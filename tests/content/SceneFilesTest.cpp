@@ -34,11 +34,16 @@
 #include "Scenes/LogoScene/CLogoCBLayer.h"
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
 #include "Scenes/PlayScene/CChallengeCBNode.h"
+#include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
+#include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
+#include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
+#include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
 #include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzCBLayer.h"
 #include "Scenes/PlayScene/PlayBombScene/CPlayBombCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CBillingManager.h"
 #include "Services/CContentManager.h"
 #include "Services/CUserDataManager.h"
 #include "content/EndScreenContracts.h"
@@ -464,6 +469,123 @@ std::vector<std::string> BombUnbound(CGameLayer* const layer)
     return faults;
 }
 
+// A holder of pictures or lists: at the layer's origin and unscaled, so what it holds stands where its
+// screen places it.
+std::vector<std::string> HolderFaults(CGameLayer* const layer, const int tag)
+{
+    const engine::Node* const holder = layer->childByTag(tag);
+    if (holder != nullptr && (holder->position() != engine::Point(0, 0) || holder->scaleX() != 1.0f ||
+                              holder->scaleY() != 1.0f)) {
+        return {"holder " + std::to_string(tag) + " away from the origin or scaled"};
+    }
+    return {};
+}
+
+void Append(std::vector<std::string>& faults, const std::vector<std::string>& more)
+{
+    faults.insert(faults.end(), more.begin(), more.end());
+}
+
+const std::vector<std::string> kSettingMembers = {"m_pVersionLabel"};
+const std::vector<std::string> kSettingHandlers = {"_btSoundEnable", "_btBgmEnable", "_btMailSend",
+                                                   "_btInfo",        "_btBack",      "_btFacebookLogout"};
+
+std::vector<std::string> SettingFaults(CGameLayer* const layer)
+{
+    auto* const setting = dynamic_cast<CSettingCBLayer*>(layer);
+    if (setting == nullptr) {
+        return kSettingMembers;
+    }
+    std::vector<std::string> faults = Unset({{"m_pVersionLabel", setting->m_pVersionLabel}});
+    using T = CSettingCBLayer;
+    Append(faults, TagKindFaults(layer, {{T::eTAG_SOUND, TagKind::Button},
+                                         {T::eTAG_BGM, TagKind::Button},
+                                         {T::eTAG_MAIL, TagKind::Button},
+                                         {T::eTAG_INFO, TagKind::Button},
+                                         {T::eTAG_BACK, TagKind::Button},
+                                         {T::eTAG_LOGOUT, TagKind::Button},
+                                         {T::eTAG_VERSION_CAPTION, TagKind::Label},
+                                         {T::eTAG_SOUND_CAPTION, TagKind::Label},
+                                         {T::eTAG_BGM_CAPTION, TagKind::Label}}));
+    return faults;
+}
+
+// Every row holds its buy button, caption and price, and shows the coins of its pack in the store.
+std::vector<std::string> CoinShopFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CCoinShopCBLayer*>(layer) == nullptr) {
+        return {"not the coin shop"};
+    }
+    using T = CCoinShopCBLayer;
+    std::vector<std::string> faults = TagKindFaults(
+        layer, {{T::eTAG_BACK, TagKind::Button}, {T::eTAG_CAPTION, TagKind::Label}, {T::eTAG_FREE_CHARGE, TagKind::Button}});
+    CBillingManager* const billing = CSingleton<CBillingManager>::GetSingleton();
+    billing->Init();  // the packs, once; the menu scene leaves that to the start-up
+    for (int rowTag = T::eTAG_FIRST_ROW; rowTag <= T::eTAG_LAST_ROW; ++rowTag) {
+        const std::string row = "row " + std::to_string(rowTag);
+        engine::Node* const node = layer->childByTag(rowTag);
+        if (node == nullptr) {
+            faults.push_back(row);
+            continue;
+        }
+        Append(faults, HolderFaults(layer, rowTag));
+        const auto* const buy = dynamic_cast<engine::ControlButton*>(node->childByTag(T::eROW_TAG_BUY));
+        if (buy == nullptr || buy->preferredSize().width <= 0.0f) {
+            faults.push_back(row + " buy button");
+        }
+        for (const int tag : {static_cast<int>(T::eROW_TAG_CAPTION), static_cast<int>(T::eROW_TAG_PRICE)}) {
+            if (engine::TextLabel::fromNode(node->childByTag(tag)) == nullptr) {
+                faults.push_back(row + " label " + std::to_string(tag));
+            }
+        }
+        const CBillingManager::stItemInfo* const pack = billing->GetItemInfo(T::ConvertItemIDFromTag(rowTag));
+        bool shown = false;
+        for (engine::Node* const child : node->children()) {
+            const engine::TextLabel* const label = engine::TextLabel::fromNode(child);
+            shown = shown || (label != nullptr && pack != nullptr && label->string() == std::to_string(pack->nCoin));
+        }
+        if (!shown) {
+            faults.push_back(row + " does not show its pack's coins");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> NewsFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CNewsCBLayer*>(layer) == nullptr) {
+        return {"not the news layer"};
+    }
+    using T = CNewsCBLayer;
+    std::vector<std::string> faults = TagKindFaults(
+        layer, {{T::eTAG_HOLDER, TagKind::Node}, {T::eTAG_OK, TagKind::Button}, {T::eTAG_NO_NEWS, TagKind::Label}});
+    Append(faults, HolderFaults(layer, T::eTAG_HOLDER));
+    if (layer->contentSize() != engine::Size(320, 480)) {
+        faults.emplace_back("the popup does not cover the screen");
+    }
+    return faults;
+}
+
+std::vector<std::string> TourEndFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CTourEndCBLayer*>(layer) == nullptr) {
+        return {"not the tournament-end layer"};
+    }
+    using T = CTourEndCBLayer;
+    std::vector<std::string> faults = TagKindFaults(layer, {{T::eTAG_OK, TagKind::Button},
+                                                            {T::eTAG_LIST_HOLDER, TagKind::Node},
+                                                            {T::eTAG_CAPTION, TagKind::Label},
+                                                            {T::eTAG_MEDAL, TagKind::Node},
+                                                            {T::eTAG_PLACE, TagKind::Label},
+                                                            {T::eTAG_FIRST_DECORATION, TagKind::Node},
+                                                            {T::eTAG_SECOND_DECORATION, TagKind::Node}});
+    Append(faults, HolderFaults(layer, T::eTAG_LIST_HOLDER));
+    if (dynamic_cast<engine::Sprite*>(layer->childByTag(T::eTAG_MEDAL)) == nullptr) {
+        faults.emplace_back("the medal is not a sprite");
+    }
+    return faults;
+}
+
 const std::vector<SceneFileContract>& Contracts()
 {
     constexpr int kLogo = CSceneManager::eSCENE_ID_LOGO;
@@ -492,6 +614,12 @@ const std::vector<SceneFileContract>& Contracts()
          {16, 17, 18, 19, 20, 21, 22, 23, 24},
          {},
          MenuBackFaults},
+        {"Setting.ccbi", kMenu, 4, "CSettingCBLayer", kSettingMembers, kSettingHandlers,
+         {10, 11, 12, 13, 14, 15, 16, 17, 18}, {}, SettingFaults},
+        {"CoinShop.ccbi", kMenu, 5, "CCoinShopCBLayer", {}, {"_btBuy", "_btBack", "_btFreeCharge"},
+         {10, 11, 12, 13, 14, 15, 16, 17}, {}, CoinShopFaults},
+        {"TourEnd.ccbi", kMenu, 9, "CTourEndCBLayer", {}, {"_btOK"}, {10, 11, 12, 13, 14, 15, 16}, {}, TourEndFaults},
+        {"News.ccbi", kMenu, 12, "CNewsCBLayer", {}, {"_btOK"}, {10, 11, 12}, {}, NewsFaults},
         {"TopInfo.ccbi",
          kMenu,
          3,

@@ -7,6 +7,7 @@
 #include "tools/content_generator/FrontEndSheet.h"
 #include "tools/content_generator/GodoFont.h"
 #include "tools/content_generator/GuestPhotos.h"
+#include "tools/content_generator/MenuScreensSheet.h"
 #include "tools/content_generator/PhotoPlaceholder.h"
 #include "tools/content_generator/Pictures.h"
 #include "tools/content_generator/PlayLayerContent.h"
@@ -168,6 +169,7 @@ bool ContentCatalogue::writeAll(const std::string& folder)
     ok = PhotoPlaceholder::write(dir) && ok;
     ok = FrontEndSheet::writeAll(dir) && ok;
     ok = PlayLayerContent::writeAll(dir) && ok;
+    ok = MenuScreensSheet::writeAll(dir) && ok;
     return ok;
 }
 

@@ -8,7 +8,11 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/GameLog.h"
+#include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
+#include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
+#include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
+#include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CSocialManager.h"
 #include "Services/CSocialMessage.h"
@@ -34,18 +38,20 @@ struct LayerFile
 
 // In the order the layers are built. The later menu screens fill in their loaders.
 constexpr std::array<LayerFile, 13> kLayers{{
-    {CMenuScene::eLAYER_TAG_MENUBACK, 0, "MenuBack.ccbi", "CMenuBackCBLayer", NewLoader<CMenuBackCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_MENUBACK, 0, "MenuBack.ccbi", "CMenuBackCBLayer",
+     NewLoader<CMenuBackCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_GUESTMENU, 10, "GuestMenu.ccbi", "CGuestMenuCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_MENU, 10, "Menu.ccbi", "CMenuCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_ITEMSET, 10, "ItemSet.ccbi", "CItemSetCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi", "CTopInfoCBLayer", NewLoader<CTopInfoCBLayerLoader>},
-    {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi", "CSettingCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi", "CCoinShopCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi", "CSettingCBLayer", NewLoader<CSettingCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi", "CCoinShopCBLayer",
+     NewLoader<CCoinShopCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi", "CFriendsCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi", "CTourEndCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi", "CTourEndCBLayer", NewLoader<CTourEndCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi", "CNewsCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi", "CNewsCBLayer", NewLoader<CNewsCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi", "CGameSelectCBLayer", nullptr},
 }};
 
@@ -97,6 +103,7 @@ void CMenuScene_SocialDelegate::SocialMessage(CSocialMessage* const message)
     }
     switch (message->m_nType) {
         case eSOCIAL_MESSAGE_LOGOUT:
+            m_pOwner->m_bLogOutPending = false;
             m_pOwner->HideLoading();
             m_pOwner->LeaveTo(CSceneManager::eSCENE_ID_LOGIN);
             break;
@@ -106,6 +113,12 @@ void CMenuScene_SocialDelegate::SocialMessage(CSocialMessage* const message)
             break;
         case eSOCIAL_MESSAGE_ERROR:
         case eSOCIAL_MESSAGE_CANCEL:
+            // The log-out is answered only with its own result: an error or cancel now ends another
+            // request, and the overlay stays up for the log-out.
+            if (m_pOwner->m_bLogOutPending) {
+                GameLog("menu scene: social result %d ignored while the log-out waits", message->m_nType);
+                break;
+            }
             m_pOwner->HideLoading();
             break;
         default:

@@ -84,6 +84,10 @@ public:
     // Set by LeaveTo: a layer's disable can tell a departure from a view switch.
     bool IsLeaving() const { return m_bLeaving; }
 
+    // Set by the log-out question's OK until the log-out result arrives; meanwhile the social listener
+    // ignores errors and cancels, which belong to other requests, so the loading overlay stays up.
+    bool m_bLogOutPending = false;
+
 private:
     CMenuScene_SocialDelegate* m_pSocialDelegate = nullptr;  // owned by the social hub while registered
     bool m_bLeaving = false;

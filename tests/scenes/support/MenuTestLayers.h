@@ -10,8 +10,8 @@
 #include "Engine/scenefile/NodeLoader.h"
 #include "Framework/CGameLayer.h"
 #include "Framework/CGameScene.h"
-#include "Services/CServerMessage.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
+#include "Services/CServerMessage.h"
 
 namespace screens_test {
 
@@ -40,13 +40,17 @@ public:
 using RecordingLayer = RecordingMenuLayer<CGameLayer>;
 using RecordingNewsLayer = RecordingMenuLayer<CNewsCBLayer>;
 
-// Adds a stand-in, disabled, at a tag of the scene; the scene keeps it.
+// Adds a stand-in, disabled, at a tag of the scene, in place of a layer the scene built there; the scene
+// keeps it.
 template <class T>
 T* AddStandIn(CGameScene* scene, const int tag, const int zOrder = 10)
 {
     T* const layer = engine::createAutoreleased<T>();
     layer->SetEnable(false);
     layer->setTag(tag);
+    while (scene->childByTag(tag) != nullptr) {
+        scene->removeChildByTag(tag);
+    }
     scene->addChild(layer, zOrder, tag);
     return layer;
 }
