@@ -14,6 +14,9 @@
 #include "Engine/text/TextLabel.h"
 #include "Engine/widgets/ControlButton.h"
 #include "Framework/CGameLayer.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSpriteManager.h"
+#include "Scenes/PlayScene/GameOverLayer/CGameOverCBLayer.h"
 
 namespace content_test {
 
@@ -171,6 +174,35 @@ std::vector<std::string> GameOverFaults(CGameLayer* const layer)
         {{17}, Kind::BitmapLabel}, {{20}, Kind::Button}};
     std::vector<std::string> faults;
     CheckPaths(layer, expected, faults);
+    auto* const gameOver = dynamic_cast<CGameOverCBLayer*>(layer);
+    if (gameOver == nullptr) {
+        faults.emplace_back("not a game-over layer");
+        return faults;
+    }
+    const std::pair<const char*, const void*> members[] = {
+        {"m_pScoreLabel", gameOver->m_pScoreLabel},
+        {"m_pCoinLabel", gameOver->m_pCoinLabel},
+        {"m_pBonusTitleLabel", gameOver->m_pBonusTitleLabel},
+        {"m_pBonusScoreLabel", gameOver->m_pBonusScoreLabel},
+        {"m_pBestComboTitleLabel", gameOver->m_pBestComboTitleLabel},
+        {"m_pBestComboCountLabel", gameOver->m_pBestComboCountLabel},
+        {"m_pBoxValueLabel", gameOver->m_pBoxValueLabel},
+        {"m_pPlayCtrlBt", gameOver->m_pPlayCtrlBt}};
+    for (const auto& [name, member] : members) {
+        if (member == nullptr) {
+            faults.push_back(std::string(name) + " left empty");
+        }
+    }
+    // The lead-on button is one node: the member and tag 20.
+    if (gameOver->m_pPlayCtrlBt != nullptr && gameOver->m_pPlayCtrlBt != layer->childByTag(20)) {
+        faults.emplace_back("m_pPlayCtrlBt is not tag 20");
+    }
+    // The rewards' icons, from the sheets the play scene loads.
+    for (int sprite = 44; sprite <= 56; ++sprite) {
+        if (CSingleton<CSpriteManager>::GetSingleton()->GetSpriteFrame(sprite) == nullptr) {
+            faults.push_back("no frame for sprite " + std::to_string(sprite));
+        }
+    }
     // The box panel sits at the origin unscaled, so a box's move to the reward panel is in one frame.
     if (engine::Node* const boxes = layer->childByTag(12)) {
         if (boxes->position() != engine::Point(0, 0) || boxes->scaleX() != 1.0f || boxes->scaleY() != 1.0f) {

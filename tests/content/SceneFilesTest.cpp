@@ -586,6 +586,11 @@ std::vector<std::string> TourEndFaults(CGameLayer* const layer)
     return faults;
 }
 
+const std::vector<std::string> kGameOverMembers = {
+    "m_pScoreLabel",          "m_pCoinLabel",           "m_pBonusTitleLabel", "m_pBonusScoreLabel",
+    "m_pBestComboTitleLabel", "m_pBestComboCountLabel", "m_pBoxValueLabel",   "m_pPlayCtrlBt"};
+const std::vector<std::string> kGameOverHandlers = {"_btGotoMenu", "_btSelectBox", "_btBoast"};
+
 const std::vector<SceneFileContract>& Contracts()
 {
     constexpr int kLogo = CSceneManager::eSCENE_ID_LOGO;
@@ -668,6 +673,24 @@ const std::vector<SceneFileContract>& Contracts()
          {10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
          {"GameStart", "GameOver", "Challenge", "GameNoMoves", "ChallengeSucceed"},
          BombUnbound},
+        {"GameOver.ccbi",
+         kBlitz,
+         2,
+         "CGameOverBlitzCBLayer",
+         kGameOverMembers,
+         kGameOverHandlers,
+         {},
+         {"GameOverEvent"},
+         content_test::GameOverFaults},
+        {"GameOver.ccbi",
+         kBomb,
+         2,
+         "CGameOverBombCBLayer",
+         kGameOverMembers,
+         kGameOverHandlers,
+         {},
+         {"GameOverEvent"},
+         content_test::GameOverFaults},
         {"LevelUp.ccbi", kBlitz, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},
          content_test::LevelUpFaults},
         {"LevelUp.ccbi", kBomb, 5, "CLevelUpCBLayer", {}, {"_btGotoMenu"}, {}, {"LevelUPEvent"},

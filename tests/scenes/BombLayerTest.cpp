@@ -233,10 +233,11 @@ TEST_F(BombLayerTest, NoMovesEndsTheGameThroughTheResultStep)
     EXPECT_EQ(Play()->GetAnimationManager()->runningSequenceName(), "GameNoMoves");
     const int weekBest = CSingleton<CUserDataManager>::GetSingleton()->m_MyInfo.nBombWeekBestScore;
     Step(FramesUntilAbove(1.0f) + 1);
-    // The Bomb week best was applied; without a game-over layer the scene moved on to the menu.
+    // The Bomb week best was applied and the scene shows its game-over view.
     EXPECT_GE(CSingleton<CUserDataManager>::GetSingleton()->m_MyInfo.nBombWeekBestScore, 0);
     EXPECT_LT(weekBest, 0);
-    EXPECT_EQ(CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID, CSceneManager::eSCENE_ID_MENU);
+    EXPECT_EQ(CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID, CSceneManager::eSCENE_ID_PLAY_BOMB);
+    EXPECT_EQ(Scene()->m_nCurViewID, CPlayScene::eVIEW_ID_GAMEOVER);
 }
 
 // Once the explosion chain has begun, a pause and Continue leave input and slots off, and a slot press

@@ -79,6 +79,8 @@ protected:
                 const bool withGameOverLayer = true)
     {
         ASSERT_NE(EnterPlay(mode), nullptr);
+        // The scene's own game-over screen makes way for the recorder (or for none at all).
+        Scene()->removeChildByTag(CPlayScene::eLAYER_TAG_GAMEOVER);
         if (withGameOverLayer) {
             m_pGameOver = engine::createAutoreleased<CRecordingGameOverLayer>();
             Scene()->addChild(m_pGameOver, 10, CPlayScene::eLAYER_TAG_GAMEOVER);

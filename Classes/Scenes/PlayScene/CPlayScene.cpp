@@ -12,6 +12,8 @@
 #include "Framework/GameLog.h"
 #include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
+#include "Scenes/PlayScene/GameOverLayer/CGameOverBlitzCBLayer.h"
+#include "Scenes/PlayScene/GameOverLayer/CGameOverBombCBLayer.h"
 #include "Scenes/PlayScene/LevelUpLayer/CLevelUpCBLayer.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
 #include "Scenes/PlayScene/RankUpdateLayer/CRankUpdateCBLayer.h"
@@ -71,6 +73,15 @@ engine::NodeLoaderLibrary* CPlayScene::LoaderLibraryFor(const int tag) const
             AddPlayLayerLoaders(library);
             Register<CPlayCBNodeLoader>(library, "CPlayCBNode");
             Register<CChallengeCBNodeLoader>(library, "CChallengeCBNode");
+            break;
+        case eLAYER_TAG_GAMEOVER:
+            // One file for both modes: the name in it gives the mode's own class.
+            library = engine::NodeLoaderLibrary::createWithDefaults();
+            if (m_nPlayMode == kPlayModeBlitz) {
+                Register<CGameOverBlitzCBLayerLoader>(library, "CGameOverCBLayer");
+            } else {
+                Register<CGameOverBombCBLayerLoader>(library, "CGameOverCBLayer");
+            }
             break;
         case eLAYER_TAG_TOPINFO:
             library = engine::NodeLoaderLibrary::createWithDefaults();

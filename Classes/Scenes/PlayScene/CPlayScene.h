@@ -15,8 +15,7 @@ class CPlayLayer;
 // follow before the menu.
 //
 // Each layer is read with the loader library that LoaderLibraryFor gives for its tag; a tag without one is
-// skipped without reading its file (one log line). Every layer but the game-over one (2) has its library
-// here; the game-over screen adds its own with its layers.
+// skipped without reading its file (one log line).
 class CPlayScene : public CGameScene
 {
 public:
