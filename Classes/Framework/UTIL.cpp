@@ -194,6 +194,28 @@ const char* GetMapFileName(const int first, const int second)
     return m_strTemp.c_str();
 }
 
+bool IsFormatOf(const char* const format, const std::string_view conversions)
+{
+    if (format == nullptr) {
+        return false;
+    }
+    std::size_t found = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            continue;
+        }
+        if (found == conversions.size() || *p != conversions[found]) {
+            return false;
+        }
+        ++found;
+    }
+    return found == conversions.size();
+}
+
 const char* GetDecimalString(const float value, const int digits)
 {
     if (digits <= 0) {

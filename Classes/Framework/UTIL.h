@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/base/Geometry.h"
@@ -59,6 +60,10 @@ const char* GetDecimalString(float value, int digits);
 // Two-digit hours, minutes and seconds joined by ":"; from a day on, the whole days and "Day " in front:
 // 59 gives 00:00:59, 90061 gives 1Day 01:01:01.
 const char* GetTimeString(unsigned int seconds);
+// Whether a text of the tables may be printed as a format with the given arguments: its conversions,
+// each a '%' and one letter ("%%" a literal per cent), are exactly `conversions`, in order ("ds": one
+// number, then one text). A text that fails is never used as a format.
+bool IsFormatOf(const char* format, std::string_view conversions);
 
 // Test-only seam: from now on every draw takes the next of `rawValues` in place of the generator's own
 // value (each as the generator would give it, 0 to 2^31 - 1; GetRand100 and GetRand1000 still take it

@@ -52,36 +52,11 @@ constexpr int kPurchaseLoadingText = 26;
 constexpr int kPurchaseNoticeText = 93;
 constexpr int kPurchaseSound = 22;
 
-// Whether a text of the table is a format with exactly the conversions "%d" then "%s" (and literal
-// "%%"), the only form the notice may be printed with.
-bool IsCoinsThenPriceFormat(const char* const format)
-{
-    const char expected[] = {'d', 's'};
-    std::size_t found = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '\0') {
-            return false;
-        }
-        if (*p == '%') {
-            continue;
-        }
-        if (found == sizeof(expected) || *p != expected[found]) {
-            return false;
-        }
-        ++found;
-    }
-    return found == sizeof(expected);
-}
-
 // The notice after a purchase: the text table's format with the pack's coins and price text.
 std::string PurchaseNotice(const int coins, const std::string& price)
 {
     const char* const format = CSingleton<CTextManager>::GetSingleton()->GetText(kPurchaseNoticeText);
-    if (format == nullptr || !IsCoinsThenPriceFormat(format)) {
+    if (format == nullptr || !UTIL::IsFormatOf(format, "ds")) {
         GameLog("text %d is not a coins-and-price format", kPurchaseNoticeText);
         return std::to_string(coins) + " " + price;
     }

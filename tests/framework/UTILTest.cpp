@@ -143,6 +143,32 @@ TEST(TimeString, TwoDigitFieldsAndDaysFromADayOn)
     }
 }
 
+TEST(FormatCheck, OnlyTheExactConversionsInOrderPass)
+{
+    struct Case
+    {
+        const char* format;
+        const char* conversions;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"%d coins for %s", "ds", true},
+        {"100%% %d", "d", true},
+        {"%s then %d", "ds", false},
+        {"%d", "ds", false},
+        {"%d %d", "d", false},
+        {"%n", "d", false},
+        {"%5d", "d", false},
+        {"ends in %", "", false},
+        {"plain", "", true},
+        {"%d:%d:%d", "ddd", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UTIL::IsFormatOf(c.format, c.conversions), c.accepted) << c.format;
+    }
+    EXPECT_FALSE(UTIL::IsFormatOf(nullptr, ""));
+}
+
 TEST(Color, TableAndWhiteForAnyOtherIndex)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
+#include "Framework/UTIL.h"
 #include "Services/CBridgeSettings.h"
 #include "Services/CSocialFeedMessage.h"
 
@@ -18,31 +19,11 @@ namespace {
 constexpr int kFeedTitleTextID = 65;
 constexpr const char* kFeedPictureName = "fbImg.png";
 
-// The number of "%s" conversions, or -1 when the text holds any other conversion.
-int TextConversions(const char* const format)
-{
-    int count = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '%') {
-            continue;
-        }
-        if (*p != 's') {
-            return -1;
-        }
-        ++count;
-    }
-    return count;
-}
-
 std::string FormatFields(const int textId, const std::vector<std::string>& fields)
 {
     const char* const format = CSingleton<CTextManager>::GetSingleton()->GetText(textId);
     if (format == nullptr || fields.size() > 3 ||
-        TextConversions(format) != static_cast<int>(fields.size())) {
+        !UTIL::IsFormatOf(format, std::string(fields.size(), 's'))) {
         GameLog("text %d is not a format of %zu texts", textId, fields.size());
         std::string joined;
         for (const std::string& field : fields) {

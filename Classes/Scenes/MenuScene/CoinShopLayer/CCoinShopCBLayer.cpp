@@ -10,6 +10,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
+#include "Framework/UTIL.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShop_PopupDelegate.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CBillingManager.h"
@@ -30,35 +31,10 @@ const char* Text(const int id)
     return CSingleton<CTextManager>::GetSingleton()->GetText(id);
 }
 
-// Whether a text of the table is a format with exactly the conversions "%d" then "%s" (and literal "%%"):
-// the only form the purchase question may be printed with.
-bool IsCoinsThenPriceFormat(const char* const format)
-{
-    const char expected[] = {'d', 's'};
-    std::size_t found = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '\0') {
-            return false;
-        }
-        if (*p == '%') {
-            continue;
-        }
-        if (found == sizeof(expected) || *p != expected[found]) {
-            return false;
-        }
-        ++found;
-    }
-    return found == sizeof(expected);
-}
-
 std::string PurchaseQuestion(const int coins, const std::string& price)
 {
     const char* const format = Text(kAskPurchaseText);
-    if (!IsCoinsThenPriceFormat(format)) {
+    if (!UTIL::IsFormatOf(format, "ds")) {
         GameLog("text %d is not a coins-and-price format", kAskPurchaseText);
         return std::to_string(coins) + " " + price;
     }

@@ -13,6 +13,7 @@
 #include "Framework/CTextManager.h"
 #include "Framework/GameAssert.h"
 #include "Framework/GameLog.h"
+#include "Framework/UTIL.h"
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/CRequestFacebook_PopupDelegate.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
@@ -52,31 +53,11 @@ const char* Text(const int id)
     return CSingleton<CTextManager>::GetSingleton()->GetText(id);
 }
 
-// Whether a text of the table is a format with exactly one conversion, "%d" (and literal "%%").
-bool IsOneNumberFormat(const char* const format)
-{
-    int found = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '%') {
-            continue;
-        }
-        if (*p != 'd') {
-            return false;
-        }
-        ++found;
-    }
-    return found == 1;
-}
-
 // A notice of the text table with one number filled in.
 std::string NumberNotice(const int textId, const int number)
 {
     const char* const format = Text(textId);
-    if (format == nullptr || !IsOneNumberFormat(format)) {
+    if (format == nullptr || !UTIL::IsFormatOf(format, "d")) {
         GameLog("text %d is not a one-number format", textId);
         return std::to_string(number);
     }

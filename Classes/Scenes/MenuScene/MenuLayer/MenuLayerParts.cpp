@@ -8,6 +8,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
+#include "Framework/UTIL.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuExit_PopupDelegate.h"
 #include "Scenes/MenuScene/Tables/CRankTableLayer.h"
 #include "Services/CGameCenterManager.h"
@@ -19,22 +20,6 @@ namespace {
 constexpr int kTextStart = 5;
 constexpr int kTextQuit = 90;
 constexpr int kZOrderTable = 100;
-
-bool HasExactlyThreeIntConversions(const std::string& format)
-{
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            continue;
-        }
-        if (i + 1 >= format.size() || format[i + 1] != 'd') {
-            return false;
-        }
-        ++conversions;
-        ++i;
-    }
-    return conversions == 3;
-}
 
 }  // namespace
 
@@ -103,7 +88,7 @@ CRankTableLayer* CreateRankTable(engine::Node* const holder, const unsigned int 
 std::string FormatThreeInts(const std::string& format, const int first, const int second, const int third)
 {
     char text[256] = {};
-    if (HasExactlyThreeIntConversions(format)) {
+    if (UTIL::IsFormatOf(format.c_str(), "ddd")) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(text, sizeof(text), format.c_str(), first, second, third);
