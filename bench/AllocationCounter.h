@@ -47,3 +47,22 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The library's temporary buffers (std::stable_sort) take memory through the non-throwing forms and give
+// it back through the plain delete above, so they must come from the same heap and be counted too.
+void* operator new(const std::size_t size, const std::nothrow_t&) noexcept
+{
+    bench_support::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](const std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GameWorld.h"
 #include "Engine/lists/TableView.h"
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/FileUtils.h"
@@ -40,29 +41,13 @@ constexpr float kDt = 1.0f / 60.0f;
 
 void SetUpWorld()
 {
-    static bool s_done = false;
-    if (s_done) {
+    if (!bench_support::SetUpGameWorld()) {
         return;
     }
-    s_done = true;
-    engine::FileUtils& files = engine::FileUtils::shared();
-    files.setResourceRoot(std::string(QVX_SOURCE_DIR) + "/Resources");
-    files.setResourceFolder("iphone");
-    files.setPopupOnMissingFile(false);
-    engine::GLView* const view = engine::GLView::shared();
-    view->setFrameSize({320, 480});
-    view->setDesignResolution({320, 480}, engine::GLView::Fit::ShowAll);
-    engine::Director::shared().setGLView(view);
-    CSingleton<CTextManager>::GetSingleton()->LoadText();
-    CSingleton<CSoundManager>::GetSingleton()->Load();
     CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
-    for (const stSpriteRow& row : kSpriteRows) {
-        sprites->AddSpriteInfo(row.nID, row.szFrameName);
-    }
     for (const char* const sheet : {"Menu", "ItemIcon", "TopInfo"}) {
         sprites->CreateSpriteFrames(sheet, false);
     }
-    engine::AudioEngine::shared().setRecording(false);
     CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
     CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
 }

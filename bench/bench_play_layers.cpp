@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "GameWorld.h"
 #include "Engine/input/TouchDispatcher.h"
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/FileUtils.h"
@@ -40,26 +41,7 @@ void Step(const int frames)
 
 void SetUpWorld()
 {
-    static bool s_done = false;
-    if (s_done) {
-        return;
-    }
-    s_done = true;
-    engine::FileUtils& files = engine::FileUtils::shared();
-    files.setResourceRoot(std::string(QVX_SOURCE_DIR) + "/Resources");
-    files.setResourceFolder("iphone");
-    files.setPopupOnMissingFile(false);
-    engine::GLView* const view = engine::GLView::shared();
-    view->setFrameSize({320, 480});
-    view->setDesignResolution({320, 480}, engine::GLView::Fit::ShowAll);
-    engine::Director::shared().setGLView(view);
-    CSingleton<CTextManager>::GetSingleton()->LoadText();
-    CSingleton<CSoundManager>::GetSingleton()->Load();
-    for (const stSpriteRow& row : kSpriteRows) {
-        CSingleton<CSpriteManager>::GetSingleton()->AddSpriteInfo(row.nID, row.szFrameName);
-    }
-    // The audio stand-in's record would grow with every sound.
-    engine::AudioEngine::shared().setRecording(false);
+    bench_support::SetUpGameWorld();
 }
 
 // The mode's scene entered, the challenge passed and the game started; null when it did not start.
