@@ -64,6 +64,9 @@ protected:
         };
         SetGameClock(clock);
         User()->m_bFacebookLoginReward = true;
+        // A day of the tournament left: the main menu counts down instead of checking the tournament
+        // behind the loading overlay, which would take the taps.
+        CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
     }
     void TearDown() override
     {

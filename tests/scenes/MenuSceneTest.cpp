@@ -54,17 +54,23 @@ protected:
     }
 };
 
-TEST_F(MenuSceneTest, EnteringWithOnlyTheFrameAndTopBarBuildsThoseAndShowsNoFileMissingBox)
+TEST_F(MenuSceneTest, EnteringBuildsEveryLayerWithAClassAndShowsNoFileMissingBox)
 {
     Hub()->m_bFriendsRequested = true;
     CMenuScene* const menu = EnterMenu(eSOCIAL_TYPE_GUEST);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
-    EXPECT_NE(menu->GetLayer(CMenuScene::eLAYER_TAG_MENUBACK), nullptr);
-    EXPECT_NE(menu->GetLayer(CMenuScene::eLAYER_TAG_TOPINFO), nullptr);
-    EXPECT_EQ(menu->GetLayer(CMenuScene::eLAYER_TAG_GUESTMENU), nullptr);
-    EXPECT_TRUE(LogHolds("CGuestMenuCBLayer"));
+    for (const int tag : {CMenuScene::eLAYER_TAG_MENUBACK, CMenuScene::eLAYER_TAG_TOPINFO,
+                          CMenuScene::eLAYER_TAG_GUESTMENU, CMenuScene::eLAYER_TAG_MENU,
+                          CMenuScene::eLAYER_TAG_ITEMSET, CMenuScene::eLAYER_TAG_GAMESELECT}) {
+        EXPECT_NE(menu->GetLayer(tag), nullptr) << tag;
+    }
+    // The friends list has no class yet: its file is not read and its tag stays empty.
+    EXPECT_EQ(menu->GetLayer(CMenuScene::eLAYER_TAG_FRIENDS), nullptr);
+    EXPECT_TRUE(LogHolds("CFriendsCBLayer"));
     EXPECT_EQ(menu->m_nCurViewID, CMenuScene::eVIEW_ID_GUEST_MENU);
+    EXPECT_TRUE(menu->GetLayer(CMenuScene::eLAYER_TAG_GUESTMENU)->m_bEnable);
+    EXPECT_FALSE(menu->GetLayer(CMenuScene::eLAYER_TAG_MENU)->m_bEnable);
     EXPECT_FALSE(Hub()->m_bFriendsRequested) << "the first invitation after entering fetches again";
     EXPECT_NE(Hub()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_MENUSCENE), nullptr);
 }

@@ -330,9 +330,11 @@ TEST_F(SocialHub, InGuestPlayEveryFriendSharesOnePlaceholderPhotoForTheWholeRun)
 {
     engine::FileUtils::shared().setResourceRoot(QVX_SOURCE_DIR "/Resources");
     engine::FileUtils::shared().setResourceFolder("iphone");
+    // The guest menu entered after the log-in shows the player's own row, which already asks for the
+    // placeholder: the draw is armed before.
+    UTIL::ReplayRandForTest({1007});  // 1007 % 100 = 7, 7 % 5 + 1 = 3
     LogIn(eSOCIAL_TYPE_GUEST);
     Frames(1);
-    UTIL::ReplayRandForTest({1007});  // 1007 % 100 = 7, 7 % 5 + 1 = 3
 
     engine::Texture* const first = Social()->GetPhotoTexture("41");
     engine::Texture* const second = Social()->GetPhotoTexture("42");

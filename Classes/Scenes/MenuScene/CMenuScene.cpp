@@ -9,7 +9,11 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/GameLog.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
+#include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
+#include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
+#include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
+#include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
 #include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
 #include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
@@ -40,9 +44,10 @@ struct LayerFile
 constexpr std::array<LayerFile, 13> kLayers{{
     {CMenuScene::eLAYER_TAG_MENUBACK, 0, "MenuBack.ccbi", "CMenuBackCBLayer",
      NewLoader<CMenuBackCBLayerLoader>},
-    {CMenuScene::eLAYER_TAG_GUESTMENU, 10, "GuestMenu.ccbi", "CGuestMenuCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_MENU, 10, "Menu.ccbi", "CMenuCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_ITEMSET, 10, "ItemSet.ccbi", "CItemSetCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_GUESTMENU, 10, "GuestMenu.ccbi", "CGuestMenuCBLayer",
+     NewLoader<CGuestMenuCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_MENU, 10, "Menu.ccbi", "CMenuCBLayer", NewLoader<CMenuCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_ITEMSET, 10, "ItemSet.ccbi", "CItemSetCBLayer", NewLoader<CItemSetCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_TOPINFO, 20, "TopInfo.ccbi", "CTopInfoCBLayer", NewLoader<CTopInfoCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi", "CSettingCBLayer", NewLoader<CSettingCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi", "CCoinShopCBLayer",
@@ -52,7 +57,8 @@ constexpr std::array<LayerFile, 13> kLayers{{
     {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi", "CNewsCBLayer", NewLoader<CNewsCBLayerLoader>},
-    {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi", "CGameSelectCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi", "CGameSelectCBLayer",
+     NewLoader<CGameSelectCBLayerLoader>},
 }};
 
 // The order in which a view switch disables the layers.
