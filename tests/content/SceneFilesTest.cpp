@@ -47,6 +47,7 @@
 #include "Services/CContentManager.h"
 #include "Services/CUserDataManager.h"
 #include "content/EndScreenContracts.h"
+#include "content/MenuLayerContracts.h"
 
 // The screens trust their scene files: a member the code binds that the file lacks stays empty, a handler
 // name that resolves to nothing leaves a dead button, and a missing timeline never reports its end where
@@ -625,6 +626,28 @@ const std::vector<SceneFileContract>& Contracts()
          {10, 11, 12, 13, 14, 15, 16, 17}, {}, CoinShopFaults},
         {"TourEnd.ccbi", kMenu, 9, "CTourEndCBLayer", {}, {"_btOK"}, {10, 11, 12, 13, 14, 15, 16}, {}, TourEndFaults},
         {"News.ccbi", kMenu, 12, "CNewsCBLayer", {}, {"_btOK"}, {10, 11, 12}, {}, NewsFaults},
+        {"Menu.ccbi",
+         kMenu,
+         6,
+         "CMenuCBLayer",
+         {"m_pStartCtrlBt", "m_pTournamentTimeLabel", "m_pTournamentTitleLabel"},
+         {"_btGotoItemSetScene", "_btRefresh", "_btGameCenter"},
+         {10, 11, 12, 13, 14},
+         {},
+         content_test::MenuFaults},
+        {"GuestMenu.ccbi", kMenu, 7, "CGuestMenuCBLayer", {"m_pStartCtrlBt"}, {"_btGotoItemSetScene", "_btGameCenter"},
+         {10, 11, 12}, {}, content_test::GuestMenuFaults},
+        {"GameSelect.ccbi", kMenu, 13, "CGameSelectCBLayer", {}, {"_btStartGame", "_btItemRank", "_btBombRank", "_btBack"},
+         {10, 11, 12, 13}, {}, content_test::GameSelectFaults},
+        {"ItemSet.ccbi",
+         kMenu,
+         2,
+         "CItemSetCBLayer",
+         {"m_pStartCtrlBt", "m_pBackCtrlBt"},
+         {"_btStartBlitz", "_btBack", "_btSlot001", "_btSlot002", "_btSlot003"},
+         {10, 11, 12, 13, 14, 15, 16, 17},
+         {},
+         content_test::ItemSetFaults},
         {"TopInfo.ccbi",
          kMenu,
          3,
