@@ -35,6 +35,7 @@
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
 #include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
+#include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
 #include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
 #include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
@@ -567,6 +568,19 @@ std::vector<std::string> NewsFaults(CGameLayer* const layer)
     return faults;
 }
 
+std::vector<std::string> FriendsFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CFriendsCBLayer*>(layer) == nullptr) {
+        return {"not the friends layer"};
+    }
+    using T = CFriendsCBLayer;
+    std::vector<std::string> faults = TagKindFaults(layer, {{T::eTAG_TITLE, TagKind::Label},
+                                                            {T::eTAG_BACK, TagKind::Button},
+                                                            {T::eTAG_LIST_HOLDER, TagKind::Node}});
+    Append(faults, HolderFaults(layer, T::eTAG_LIST_HOLDER));
+    return faults;
+}
+
 std::vector<std::string> TourEndFaults(CGameLayer* const layer)
 {
     if (dynamic_cast<CTourEndCBLayer*>(layer) == nullptr) {
@@ -624,6 +638,7 @@ const std::vector<SceneFileContract>& Contracts()
          {10, 11, 12, 13, 14, 15, 16, 17, 18}, {}, SettingFaults},
         {"CoinShop.ccbi", kMenu, 5, "CCoinShopCBLayer", {}, {"_btBuy", "_btBack", "_btFreeCharge"},
          {10, 11, 12, 13, 14, 15, 16, 17}, {}, CoinShopFaults},
+        {"Friends.ccbi", kMenu, 8, "CFriendsCBLayer", {}, {"_btBack"}, {10, 11, 12}, {}, FriendsFaults},
         {"TourEnd.ccbi", kMenu, 9, "CTourEndCBLayer", {}, {"_btOK"}, {10, 11, 12, 13, 14, 15, 16}, {}, TourEndFaults},
         {"News.ccbi", kMenu, 12, "CNewsCBLayer", {}, {"_btOK"}, {10, 11, 12}, {}, NewsFaults},
         {"Menu.ccbi",

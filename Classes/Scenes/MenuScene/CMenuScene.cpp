@@ -9,6 +9,7 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/GameLog.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
+#include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
 #include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
 #include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
@@ -52,7 +53,7 @@ constexpr std::array<LayerFile, 13> kLayers{{
     {CMenuScene::eLAYER_TAG_SETTING, 15, "Setting.ccbi", "CSettingCBLayer", NewLoader<CSettingCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_COINSHOP, 15, "CoinShop.ccbi", "CCoinShopCBLayer",
      NewLoader<CCoinShopCBLayerLoader>},
-    {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi", "CFriendsCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi", "CFriendsCBLayer", NewLoader<CFriendsCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi", "CTourEndCBLayer", NewLoader<CTourEndCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer", nullptr},
     {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer", nullptr},

@@ -61,6 +61,12 @@ std::vector<std::string>& MenuScreenTestAnalytics()
     return log;
 }
 
+void RecordMenuScreenAnalytics()
+{
+    MenuScreenTestAnalytics().clear();
+    CSingleton<CAnalyticsManager>::GetSingleton()->Start(std::make_unique<RecordingAnalytics>());
+}
+
 void CBareMenuScene::ViewLayerImpl(const int viewId)
 {
     m_vecViews.push_back(viewId);
@@ -77,8 +83,7 @@ void MenuScreenTest::SetUp()
     java_calls::Reset();
     LogLines().clear();
     SetGameLogSink([](const char*, const char* message) { LogLines().emplace_back(message); });
-    MenuScreenTestAnalytics().clear();
-    CSingleton<CAnalyticsManager>::GetSingleton()->Start(std::make_unique<RecordingAnalytics>());
+    RecordMenuScreenAnalytics();
     CSingleton<CBillingManager>::GetSingleton()->Init();
 
     m_pScene = new CBareMenuScene();

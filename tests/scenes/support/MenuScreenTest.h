@@ -18,6 +18,9 @@ class CGameLayer;
 
 namespace screens_test {
 std::vector<std::string>& MenuScreenTestAnalytics();
+// Empties that record and puts in place a tracker that writes every view and event into it, as
+// "view <name>" and "event <category>|<action>|<label>|<value>".
+void RecordMenuScreenAnalytics();
 }
 
 namespace screens_test {

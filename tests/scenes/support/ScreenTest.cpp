@@ -35,6 +35,7 @@ constexpr EffectRow kEffects[] = {
     {1, "SE_Broken01"},     {2, "SE_Broken02"},  {3, "SE_Down"},  {4, "SE_BombLastBoom"},
     {5, "SE_BombMultiple"}, {6, "SE_Go"},        {7, "SE_Ready"}, {8, "SE_TimeUp"},
     {9, "SE_Fever"},        {10, "SE_GameOver"}, {11, "SE_Good"}, {25, "SE_Freeze"},
+    {21, "SE_GetStar"},     {22, "SE_GetCoin"},
 };
 
 int EffectIdOf(const std::string& path)

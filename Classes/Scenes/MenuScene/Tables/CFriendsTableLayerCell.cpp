@@ -1,0 +1,237 @@
+#include "Scenes/MenuScene/Tables/CFriendsTableLayerCell.h"
+
+#include <cstdio>
+
+#include "Engine/graphics/Sprite.h"
+#include "Engine/graphics/Texture.h"
+#include "Engine/text/BitmapFontLabel.h"
+#include "Engine/text/SystemFontLabel.h"
+#include "Engine/widgets/Menu.h"
+#include "Engine/widgets/MenuItemImage.h"
+#include "Framework/CSceneManager.h"
+#include "Framework/CSingleton.h"
+#include "Framework/CSpriteManager.h"
+#include "Framework/CTextManager.h"
+#include "Framework/GameClock.h"
+#include "Framework/GameLog.h"
+#include "Scenes/MenuScene/Tables/CFriendInvite_PopupDelegate.h"
+#include "Scenes/MenuScene/Tables/RankRowNodes.h"
+#include "Services/CUserDataManager.h"
+
+namespace {
+
+constexpr int kSpriteRowFrame = 32;
+constexpr int kSpritePhotoFrame = 36;
+constexpr int kSpriteInviteButton = 42;
+constexpr int kTextCaption = 22;
+constexpr int kTextAskInvite = 60;
+constexpr int kZOrderPhoto = 10;
+constexpr std::uint8_t kBackgroundOpacity = 220;
+constexpr float kPhotoX = 45.0f;
+constexpr float kButtonX = 250.0f;
+constexpr float kNameX = 80.0f;
+
+constexpr const char* kBitmapFont = "Font_Godo.fnt";
+constexpr const char* kSystemFont = "fonts/GodoM.ttf";
+constexpr const char* kPhotoPlaceholder = "Icon-Small-50.png";
+constexpr const char* kUpdateKey = "Update";
+
+constexpr engine::Color3 kBlack{0, 0, 0};
+constexpr engine::Color3 kNameBlue{0, 102, 204};
+constexpr engine::Color3 kPressedTint{200, 200, 200};
+constexpr engine::Color3 kCaptionRow{177, 95, 255};
+constexpr engine::Color3 kOddRow{217, 241, 255};
+constexpr engine::Color3 kEvenRow{166, 219, 255};
+
+engine::Sprite* RowSprite(const int spriteId)
+{
+    engine::Sprite* const sprite = CSingleton<CSpriteManager>::GetSingleton()->CreateSprite(spriteId);
+    if (sprite == nullptr) {
+        GameLog("friends row: sprite %d is not loaded", spriteId);
+    }
+    return sprite;
+}
+
+template <typename NodeType>
+NodeType* Place(engine::Node& cell, NodeType* const node, const engine::Point& position,
+                const engine::Point& anchor, const int zOrder = 0)
+{
+    if (node != nullptr) {
+        node->setPosition(position);
+        node->setAnchorPoint(anchor);
+        cell.addChild(node, zOrder);
+    }
+    return node;
+}
+
+const char* Text(const int id)
+{
+    return CSingleton<CTextManager>::GetSingleton()->GetText(id);
+}
+
+}  // namespace
+
+CFriendsTableLayerCell::CFriendsTableLayerCell(const engine::Point& center) : CGameTableLayerCell(center)
+{
+    constexpr float cy = stRankRowNodes::kRowHeightCentre;
+    const engine::Point left(0.0f, 0.5f);
+    const engine::Point centre(0.5f, 0.5f);
+
+    m_pBackground = Place(*this, RowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
+    if (m_pBackground != nullptr) {
+        m_pBackground->setOpacity(kBackgroundOpacity);
+    }
+    m_pNameLabel = Place(*this, engine::SystemFontLabel::create("", kSystemFont, 14.0f), {kNameX, cy}, left);
+    if (m_pNameLabel != nullptr) {
+        m_pNameLabel->setColor(kNameBlue);
+    }
+    m_pCaptionLabel = Place(*this, engine::SystemFontLabel::create(Text(kTextCaption), kSystemFont, 12.0f),
+                            m_cellCenter, centre);
+    m_pPhoto =
+        Place(*this, engine::Sprite::createWithFile(kPhotoPlaceholder), {kPhotoX, cy}, centre, kZOrderPhoto);
+    if (m_pPhoto != nullptr) {
+        m_pPhoto->setScale(stRankRowNodes::PhotoScale());
+    }
+    m_pPhotoFrame = Place(*this, RowSprite(kSpritePhotoFrame), {kPhotoX, cy}, centre);
+    m_pTimeLabel = Place(*this, engine::BitmapFontLabel::create("", kBitmapFont), {kButtonX, cy}, centre);
+    if (m_pTimeLabel != nullptr) {
+        m_pTimeLabel->setScale(0.4f);
+        m_pTimeLabel->setColor(kBlack);
+    }
+
+    engine::Sprite* const normal = RowSprite(kSpriteInviteButton);
+    engine::Sprite* const pressed = RowSprite(kSpriteInviteButton);
+    engine::Sprite* const disabled = RowSprite(kSpriteInviteButton);
+    if (pressed != nullptr) {
+        pressed->setColor(kPressedTint);
+    }
+    if (disabled != nullptr) {
+        disabled->setOpacity(0);
+    }
+    // The cell is the handler's target: the item keeps it alive while the handler runs.
+    m_pInviteButton = normal != nullptr
+                          ? engine::MenuItemImage::create(
+                                normal, pressed, disabled,
+                                {this, [this](engine::RefCounted* const sender) { _btInvite(sender); }})
+                          : nullptr;
+    if (m_pInviteButton != nullptr) {
+        engine::Menu* const menu = engine::Menu::create({m_pInviteButton});
+        if (menu != nullptr) {
+            menu->setPosition({kButtonX, cy});
+            addChild(menu);
+        }
+    }
+}
+
+CFriendsTableLayerCell::~CFriendsTableLayerCell() = default;
+
+void CFriendsTableLayerCell::SetPhoto(engine::Texture* const photo) const
+{
+    if (m_pPhoto == nullptr) {
+        return;
+    }
+    if (photo == nullptr || photo->isEmpty()) {
+        m_pPhoto->setVisible(false);
+        return;
+    }
+    m_pPhoto->setTexture(photo);
+    m_pPhoto->setVisible(true);
+}
+
+void CFriendsTableLayerCell::SetData(const int row, const std::string& socialId, const std::string& name,
+                                     engine::Texture* const photo)
+{
+    m_strSocialID = socialId;
+    if (row == 1) {
+        SetNodeVisible(m_pCaptionLabel, true);
+        SetNodeVisible(m_pPhoto, false);
+        SetNodeVisible(m_pPhotoFrame, false);
+        SetNodeVisible(m_pNameLabel, false);
+        if (m_pInviteButton != nullptr) {
+            m_pInviteButton->setVisible(false);
+            m_pInviteButton->setEnabled(false);
+        }
+        if (m_pBackground != nullptr) {
+            m_pBackground->setColor(kCaptionRow);
+        }
+    } else {
+        if (m_pBackground != nullptr) {
+            m_pBackground->setColor(row % 2 != 0 ? kOddRow : kEvenRow);
+        }
+        SetNodeVisible(m_pCaptionLabel, false);
+        SetNodeVisible(m_pPhotoFrame, true);
+        SetNodeVisible(m_pNameLabel, true);
+        if (m_pInviteButton != nullptr) {
+            m_pInviteButton->setVisible(true);
+            m_pInviteButton->setEnabled(true);
+        }
+        if (m_pNameLabel != nullptr) {
+            m_pNameLabel->setString(name);
+        }
+        SetPhoto(photo);
+    }
+    if (m_pTimeLabel != nullptr) {
+        m_pTimeLabel->setVisible(false);
+        m_pTimeLabel->setString("");
+    }
+    unscheduleAllCallbacks();
+}
+
+void CFriendsTableLayerCell::_btInvite(engine::RefCounted* /*sender*/)
+{
+    if (m_strSocialID.empty()) {
+        return;
+    }
+    const std::int64_t stamp =
+        CSingleton<CUserDataManager>::GetSingleton()->GetInviteFriendCheckTime(m_strSocialID);
+    const std::int64_t left = stamp + kCoolDownSeconds - GetIntervalSecond();
+    m_fSecondAccumulator = 1.0f;
+    // A stamp of the same second leaves exactly an hour: no cool-down, as for a stamp an hour old.
+    if (left >= 1 && left < kCoolDownSeconds) {
+        m_nLeftSeconds = static_cast<int>(left);
+        StartTimeCheck();
+        return;
+    }
+    m_nLeftSeconds = 0;
+    // The name is only joined to the question, never read as a format.
+    std::string question = m_pNameLabel != nullptr ? m_pNameLabel->string() : std::string();
+    question += Text(kTextAskInvite);
+    CSingleton<CSceneManager>::GetSingleton()->ShowPopup(CSceneManager::ePOPUP_TYPE_OK_CANCEL, question,
+                                                         new CFriendInvite_PopupDelegate(m_strSocialID));
+}
+
+void CFriendsTableLayerCell::StartTimeCheck()
+{
+    SetNodeVisible(m_pTimeLabel, true);
+    if (m_pInviteButton != nullptr) {
+        m_pInviteButton->setEnabled(false);
+    }
+    schedule(kUpdateKey, [this](const float dt) { Update(dt); });
+}
+
+void CFriendsTableLayerCell::Update(const float dt)
+{
+    if (m_nLeftSeconds < 1) {
+        EndTimeCheck();
+        return;
+    }
+    m_fSecondAccumulator += dt;
+    if (m_fSecondAccumulator > 1.0f) {
+        --m_nLeftSeconds;
+        char text[16] = {};
+        std::snprintf(text, sizeof(text), "%d:%02d", m_nLeftSeconds / 60, m_nLeftSeconds % 60);
+        if (m_pTimeLabel != nullptr) {
+            m_pTimeLabel->setString(text);
+        }
+        m_fSecondAccumulator = 0.0f;
+    }
+}
+
+void CFriendsTableLayerCell::EndTimeCheck()
+{
+    SetNodeVisible(m_pTimeLabel, false);
+    if (m_pInviteButton != nullptr) {
+        m_pInviteButton->setEnabled(true);
+    }
+    unscheduleAllCallbacks();
+}
