@@ -43,27 +43,6 @@ constexpr engine::Color3 kCaptionRow{177, 95, 255};
 constexpr engine::Color3 kOddRow{217, 241, 255};
 constexpr engine::Color3 kEvenRow{166, 219, 255};
 
-engine::Sprite* RowSprite(const int spriteId)
-{
-    engine::Sprite* const sprite = CSingleton<CSpriteManager>::GetSingleton()->CreateSprite(spriteId);
-    if (sprite == nullptr) {
-        GameLog("friends row: sprite %d is not loaded", spriteId);
-    }
-    return sprite;
-}
-
-template <typename NodeType>
-NodeType* Place(engine::Node& cell, NodeType* const node, const engine::Point& position,
-                const engine::Point& anchor, const int zOrder = 0)
-{
-    if (node != nullptr) {
-        node->setPosition(position);
-        node->setAnchorPoint(anchor);
-        cell.addChild(node, zOrder);
-    }
-    return node;
-}
-
 const char* Text(const int id)
 {
     return CSingleton<CTextManager>::GetSingleton()->GetText(id);
@@ -77,31 +56,33 @@ CFriendsTableLayerCell::CFriendsTableLayerCell(const engine::Point& center) : CG
     const engine::Point left(0.0f, 0.5f);
     const engine::Point centre(0.5f, 0.5f);
 
-    m_pBackground = Place(*this, RowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
+    m_pBackground = PlaceOnRow(*this, CreateRowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
     if (m_pBackground != nullptr) {
         m_pBackground->setOpacity(kBackgroundOpacity);
     }
-    m_pNameLabel = Place(*this, engine::SystemFontLabel::create("", kSystemFont, 14.0f), {kNameX, cy}, left);
+    m_pNameLabel =
+        PlaceOnRow(*this, engine::SystemFontLabel::create("", kSystemFont, 14.0f), {kNameX, cy}, left);
     if (m_pNameLabel != nullptr) {
         m_pNameLabel->setColor(kNameBlue);
     }
-    m_pCaptionLabel = Place(*this, engine::SystemFontLabel::create(Text(kTextCaption), kSystemFont, 12.0f),
-                            m_cellCenter, centre);
-    m_pPhoto =
-        Place(*this, engine::Sprite::createWithFile(kPhotoPlaceholder), {kPhotoX, cy}, centre, kZOrderPhoto);
+    m_pCaptionLabel = PlaceOnRow(
+        *this, engine::SystemFontLabel::create(Text(kTextCaption), kSystemFont, 12.0f), m_cellCenter, centre);
+    m_pPhoto = PlaceOnRow(*this, engine::Sprite::createWithFile(kPhotoPlaceholder), {kPhotoX, cy}, centre,
+                          kZOrderPhoto);
     if (m_pPhoto != nullptr) {
         m_pPhoto->setScale(stRankRowNodes::PhotoScale());
     }
-    m_pPhotoFrame = Place(*this, RowSprite(kSpritePhotoFrame), {kPhotoX, cy}, centre);
-    m_pTimeLabel = Place(*this, engine::BitmapFontLabel::create("", kBitmapFont), {kButtonX, cy}, centre);
+    m_pPhotoFrame = PlaceOnRow(*this, CreateRowSprite(kSpritePhotoFrame), {kPhotoX, cy}, centre);
+    m_pTimeLabel =
+        PlaceOnRow(*this, engine::BitmapFontLabel::create("", kBitmapFont), {kButtonX, cy}, centre);
     if (m_pTimeLabel != nullptr) {
         m_pTimeLabel->setScale(0.4f);
         m_pTimeLabel->setColor(kBlack);
     }
 
-    engine::Sprite* const normal = RowSprite(kSpriteInviteButton);
-    engine::Sprite* const pressed = RowSprite(kSpriteInviteButton);
-    engine::Sprite* const disabled = RowSprite(kSpriteInviteButton);
+    engine::Sprite* const normal = CreateRowSprite(kSpriteInviteButton);
+    engine::Sprite* const pressed = CreateRowSprite(kSpriteInviteButton);
+    engine::Sprite* const disabled = CreateRowSprite(kSpriteInviteButton);
     if (pressed != nullptr) {
         pressed->setColor(kPressedTint);
     }
@@ -124,19 +105,6 @@ CFriendsTableLayerCell::CFriendsTableLayerCell(const engine::Point& center) : CG
 }
 
 CFriendsTableLayerCell::~CFriendsTableLayerCell() = default;
-
-void CFriendsTableLayerCell::SetPhoto(engine::Texture* const photo) const
-{
-    if (m_pPhoto == nullptr) {
-        return;
-    }
-    if (photo == nullptr || photo->isEmpty()) {
-        m_pPhoto->setVisible(false);
-        return;
-    }
-    m_pPhoto->setTexture(photo);
-    m_pPhoto->setVisible(true);
-}
 
 void CFriendsTableLayerCell::SetData(const int row, const std::string& socialId, const std::string& name,
                                      engine::Texture* const photo)
@@ -168,7 +136,7 @@ void CFriendsTableLayerCell::SetData(const int row, const std::string& socialId,
         if (m_pNameLabel != nullptr) {
             m_pNameLabel->setString(name);
         }
-        SetPhoto(photo);
+        ShowRowPhoto(m_pPhoto, photo);
     }
     if (m_pTimeLabel != nullptr) {
         m_pTimeLabel->setVisible(false);

@@ -50,8 +50,6 @@ public:
     engine::BitmapFontLabel* m_pTimeLabel = nullptr;
 
 private:
-    void SetPhoto(engine::Texture* photo) const;
-
     std::string m_strSocialID;
     float m_fSecondAccumulator = 1.0f;
     int m_nLeftSeconds = 0;

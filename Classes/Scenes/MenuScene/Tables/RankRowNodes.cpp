@@ -34,27 +34,6 @@ constexpr engine::Color3 kOwnRow{177, 95, 255};
 constexpr engine::Color3 kOddRow{217, 241, 255};
 constexpr engine::Color3 kEvenRow{166, 219, 255};
 
-engine::Sprite* RowSprite(const int spriteId)
-{
-    engine::Sprite* const sprite = CSingleton<CSpriteManager>::GetSingleton()->CreateSprite(spriteId);
-    if (sprite == nullptr) {
-        GameLog("ranking row: sprite %d is not loaded", spriteId);
-    }
-    return sprite;
-}
-
-template <typename NodeType>
-NodeType* Place(engine::Node& cell, NodeType* const node, const engine::Point& position,
-                const engine::Point& anchor, const int zOrder = 0)
-{
-    if (node != nullptr) {
-        node->setPosition(position);
-        node->setAnchorPoint(anchor);
-        cell.addChild(node, zOrder);
-    }
-    return node;
-}
-
 engine::SystemFontLabel* SystemLabel(const std::string& text, const float size)
 {
     return engine::SystemFontLabel::create(text, kSystemFont, size);
@@ -74,6 +53,39 @@ void SetNodeVisible(engine::Node* const node, const bool visible)
     }
 }
 
+engine::Sprite* CreateRowSprite(const int spriteId)
+{
+    engine::Sprite* const sprite = CSingleton<CSpriteManager>::GetSingleton()->CreateSprite(spriteId);
+    if (sprite == nullptr) {
+        GameLog("list row: sprite %d is not loaded", spriteId);
+    }
+    return sprite;
+}
+
+engine::Node* PlaceOnRow(engine::Node& row, engine::Node* const node, const engine::Point& position,
+                         const engine::Point& anchor, const int zOrder)
+{
+    if (node != nullptr) {
+        node->setPosition(position);
+        node->setAnchorPoint(anchor);
+        row.addChild(node, zOrder);
+    }
+    return node;
+}
+
+void ShowRowPhoto(engine::Sprite* const photo, engine::Texture* const texture)
+{
+    if (photo == nullptr) {
+        return;
+    }
+    if (texture == nullptr || texture->isEmpty()) {
+        photo->setVisible(false);
+        return;
+    }
+    photo->setTexture(texture);
+    photo->setVisible(true);
+}
+
 void stRankRowNodes::Build(engine::Node& cell, const eKIND kind)
 {
     constexpr float cy = kRowHeightCentre;
@@ -81,44 +93,47 @@ void stRankRowNodes::Build(engine::Node& cell, const eKIND kind)
     const engine::Point centre(0.5f, 0.5f);
     const float columnX = kind == eKIND_TOUR ? 130.0f : 120.0f;
 
-    m_pBackground = Place(cell, RowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
+    m_pBackground = PlaceOnRow(cell, CreateRowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
     if (m_pBackground != nullptr) {
         m_pBackground->setOpacity(kBackgroundOpacity);
     }
-    m_pRankLabel = Place(cell, engine::BitmapFontLabel::create("", kBitmapFont), {21.0f, cy - 2.0f}, left,
-                         kZOrderFront);
+    m_pRankLabel = PlaceOnRow(cell, engine::BitmapFontLabel::create("", kBitmapFont), {21.0f, cy - 2.0f},
+                              left, kZOrderFront);
     if (m_pRankLabel != nullptr) {
         m_pRankLabel->setScale(0.5f);
         m_pRankLabel->setColor(kBlack);
     }
-    m_pMedal = Place(cell, RowSprite(kSpriteFirstMedal), {30.0f, cy}, centre);
+    m_pMedal = PlaceOnRow(cell, CreateRowSprite(kSpriteFirstMedal), {30.0f, cy}, centre);
     const float nameX = kind == eKIND_TOUR ? 130.0f : 145.0f;
-    m_pNameLabel = Place(cell, SystemLabel("", 12.0f), {nameX, cy + 10.0f}, left);
+    m_pNameLabel = PlaceOnRow(cell, SystemLabel("", 12.0f), {nameX, cy + 10.0f}, left);
     if (m_pNameLabel != nullptr) {
         m_pNameLabel->setColor(kNameBlue);
     }
     if (kind != eKIND_TOUR) {
-        m_pLevelLabel = Place(cell, engine::BitmapFontLabel::create("", kBitmapFont), {120.0f, cy + 10.0f}, left);
+        m_pLevelLabel =
+            PlaceOnRow(cell, engine::BitmapFontLabel::create("", kBitmapFont), {120.0f, cy + 10.0f}, left);
         if (m_pLevelLabel != nullptr) {
             m_pLevelLabel->setScale(0.25f);
         }
     }
-    m_pScoreLabel = Place(cell, engine::BitmapFontLabel::create("", kBitmapFont), {columnX, cy - 11.0f}, left);
+    m_pScoreLabel =
+        PlaceOnRow(cell, engine::BitmapFontLabel::create("", kBitmapFont), {columnX, cy - 11.0f}, left);
     if (m_pScoreLabel != nullptr) {
         m_pScoreLabel->setScale(kind == eKIND_TOUR ? 0.65f : 0.6f);
         m_pScoreLabel->setColor(kBlack);
     }
-    m_pNoScoreLabel = Place(cell, SystemLabel(Text(kTextNoScore), 14.0f), {columnX, cy - 11.0f}, left);
+    m_pNoScoreLabel = PlaceOnRow(cell, SystemLabel(Text(kTextNoScore), 14.0f), {columnX, cy - 11.0f}, left);
     if (m_pNoScoreLabel != nullptr) {
         m_pNoScoreLabel->setColor(kBlack);
     }
-    m_pPhoto = Place(cell, engine::Sprite::createWithFile(kPhotoPlaceholder), {85.0f, cy}, centre, kZOrderFront);
+    m_pPhoto = PlaceOnRow(cell, engine::Sprite::createWithFile(kPhotoPlaceholder), {85.0f, cy}, centre,
+                          kZOrderFront);
     if (m_pPhoto != nullptr) {
         m_pPhoto->setScale(PhotoScale());
     }
-    m_pPhotoFrame = Place(cell, RowSprite(kSpritePhotoFrame), {85.0f, cy}, centre);
+    m_pPhotoFrame = PlaceOnRow(cell, CreateRowSprite(kSpritePhotoFrame), {85.0f, cy}, centre);
     if (kind == eKIND_RANK) {
-        m_pInviteLabel = Place(cell, SystemLabel(Text(kTextInvite), 12.0f), {30.0f, cy}, left);
+        m_pInviteLabel = PlaceOnRow(cell, SystemLabel(Text(kTextInvite), 12.0f), {30.0f, cy}, left);
         if (m_pInviteLabel != nullptr) {
             m_pInviteLabel->setColor(kNameBlue);
         }
@@ -159,12 +174,7 @@ void stRankRowNodes::SetPhoto(engine::Texture* const texture, const float x) con
         return;
     }
     m_pPhoto->setPosition({x, cy});
-    if (texture == nullptr || texture->isEmpty()) {
-        m_pPhoto->setVisible(false);
-        return;
-    }
-    m_pPhoto->setTexture(texture);
-    m_pPhoto->setVisible(true);
+    ShowRowPhoto(m_pPhoto, texture);
 }
 
 void stRankRowNodes::FillRankedEntry(const int row, const int score, const CUserDataManager::stUserInfo& user) const

@@ -60,3 +60,19 @@ struct stRankRowNodes
 
 // Shows or hides a node that may be missing.
 void SetNodeVisible(engine::Node* node, bool visible);
+
+// The helpers every list row builds with.
+// A sprite of a sprite id, not yet added anywhere; null, with a log line, when its frame is not loaded.
+engine::Sprite* CreateRowSprite(int spriteId);
+// Adds a node that may be missing to the row at the position and anchor; returns the node.
+engine::Node* PlaceOnRow(engine::Node& row, engine::Node* node, const engine::Point& position,
+                         const engine::Point& anchor, int zOrder = 0);
+template <typename NodeType>
+NodeType* PlaceOnRow(engine::Node& row, NodeType* const node, const engine::Point& position,
+                     const engine::Point& anchor, const int zOrder = 0)
+{
+    PlaceOnRow(row, static_cast<engine::Node*>(node), position, anchor, zOrder);
+    return node;
+}
+// Shows the photo with the texture; a null or empty texture (no photo loaded, a missing file) hides it.
+void ShowRowPhoto(engine::Sprite* photo, engine::Texture* texture);
