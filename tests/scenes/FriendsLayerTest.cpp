@@ -25,6 +25,7 @@
 #include "Services/CAnalyticsManager.h"
 #include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
+#include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
 #include "engine/GraphicsTestSupport.h"
 #include "scenes/support/FrontEndTest.h"
@@ -108,6 +109,9 @@ protected:
         User()->m_nDailyCoinMonth = today.nMonth;
         User()->m_nDailyCoinDay = today.nDay;
         User()->m_bFacebookLoginReward = true;
+        // A day of the tournament left: the main menu counts down instead of checking the tournament
+        // behind the loading overlay, which would take the taps.
+        CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
     }
     void TearDown() override
     {
@@ -607,6 +611,37 @@ TEST_F(FriendsLayerTest, BackWhileCountingDropsTheListAndTheNextEntryBuildsANewO
     Step(FramesPerTick() * 2);
     EXPECT_EQ(TimeShown(1), "");
     EXPECT_TRUE(ButtonEnabled(1));
+}
+
+// ---- Scene file ----------------------------------------------------------------------------------------
+
+class FriendsFileTest : public MenuScreenTest
+{
+};
+
+// A file without the title and the list holder: each gives its log line, and the screen goes on without
+// them (no list, Back still works).
+TEST_F(FriendsFileTest, MissingTitleAndHolderAreLoggedAndTheScreenGoesOn)
+{
+    UseSceneFileText("Friends.ccbi", R"({"root": {"class": "Layer", "customClass": "CFriendsCBLayer",
+        "properties": {"contentSize": [320, 480], "touchEnabled": false},
+        "children": [{"class": "ControlButton", "properties": {"tag": 11, "position": [160, 70],
+            "preferredSize": [140, 44], "title": "", "fontName": "Helvetica", "fontSize": 16,
+            "handler": {"target": "root", "name": "_btBack", "event": "touchUpInside"}}}]}})");
+    auto* const friends = dynamic_cast<CFriendsCBLayer*>(Load<CFriendsCBLayerLoader>(
+        "Friends.ccbi", "CFriendsCBLayer", CMenuScene::eLAYER_TAG_FRIENDS, kFriendsView));
+    ASSERT_NE(friends, nullptr);
+    EXPECT_TRUE(LogHolds("friends: label 10 is missing"));
+    EXPECT_TRUE(LogHolds("friends: node 12 is missing"));
+    m_pScene->ViewLayer(kMenuView, true);
+    m_pScene->ViewLayer(kFriendsView, true);
+    Step();
+    EXPECT_TRUE(LogHolds("friends: the list holder 12 is missing"));
+    EXPECT_EQ(friends->GetTableLayer(), nullptr);
+    EXPECT_EQ(Analytics(), (Lines{"view 친구초대"}));
+    Tap(kBackButton);
+    Step();
+    EXPECT_EQ(m_pScene->m_vecViews.back(), kMenuView);
 }
 
 }  // namespace screens_test

@@ -65,9 +65,10 @@ TEST_F(MenuSceneTest, EnteringBuildsEveryLayerWithAClassAndShowsNoFileMissingBox
                           CMenuScene::eLAYER_TAG_ITEMSET, CMenuScene::eLAYER_TAG_GAMESELECT}) {
         EXPECT_NE(menu->GetLayer(tag), nullptr) << tag;
     }
-    // The friends list has no class yet: its file is not read and its tag stays empty.
-    EXPECT_EQ(menu->GetLayer(CMenuScene::eLAYER_TAG_FRIENDS), nullptr);
-    EXPECT_TRUE(LogHolds("CFriendsCBLayer"));
+    EXPECT_NE(menu->GetLayer(CMenuScene::eLAYER_TAG_FRIENDS), nullptr);
+    // The message box has no class yet: its file is not read and its tag stays empty.
+    EXPECT_EQ(menu->GetLayer(CMenuScene::eLAYER_TAG_MESSAGEBOX), nullptr);
+    EXPECT_TRUE(LogHolds("CMessageBoxCBLayer"));
     EXPECT_EQ(menu->m_nCurViewID, CMenuScene::eVIEW_ID_GUEST_MENU);
     EXPECT_TRUE(menu->GetLayer(CMenuScene::eLAYER_TAG_GUESTMENU)->m_bEnable);
     EXPECT_FALSE(menu->GetLayer(CMenuScene::eLAYER_TAG_MENU)->m_bEnable);
