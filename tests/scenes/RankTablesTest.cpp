@@ -18,6 +18,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
+#include "Scenes/MenuScene/CRequestFacebook_PopupDelegate.h"
 #include "Scenes/MenuScene/Tables/CModeRankTableLayer.h"
 #include "Scenes/MenuScene/Tables/CModeRankTableLayerCell.h"
 #include "Scenes/MenuScene/Tables/CRankTableLayer.h"
@@ -60,8 +61,8 @@ bool Shown(const engine::Node* node)
 
 bool MedalIs(const stRankRowNodes& row, const int spriteId)
 {
-    return Shown(row.m_pMedal) &&
-           row.m_pMedal->isFrameDisplayed(CSingleton<CSpriteManager>::GetSingleton()->GetSpriteFrame(spriteId));
+    return Shown(row.m_pMedal) && row.m_pMedal->isFrameDisplayed(
+                                      CSingleton<CSpriteManager>::GetSingleton()->GetSpriteFrame(spriteId));
 }
 
 // The application a phone or tablet would be, for the photo's scale.
@@ -195,9 +196,9 @@ TEST_F(RankTablesTest, LoggedInRowsShowOwnOddEvenAndInviteRows)
     EXPECT_TRUE(Shown(invite.m_pInviteLabel));
     EXPECT_EQ(invite.m_pInviteLabel->string(), Text(89));
     EXPECT_EQ(invite.m_pInviteLabel->color(), kWhite);
-    for (const engine::Node* hidden : std::initializer_list<const engine::Node*>{invite.m_pRankLabel, invite.m_pMedal,
-                                       invite.m_pNameLabel, invite.m_pLevelLabel, invite.m_pScoreLabel,
-                                       invite.m_pNoScoreLabel, invite.m_pPhoto, invite.m_pPhotoFrame}) {
+    for (const engine::Node* hidden : std::initializer_list<const engine::Node*>{
+             invite.m_pRankLabel, invite.m_pMedal, invite.m_pNameLabel, invite.m_pLevelLabel,
+             invite.m_pScoreLabel, invite.m_pNoScoreLabel, invite.m_pPhoto, invite.m_pPhotoFrame}) {
         EXPECT_FALSE(Shown(hidden));
     }
 
@@ -221,7 +222,7 @@ TEST_F(RankTablesTest, RankLabelsArePaddedToTwoAndMedalsOnlyForOneToThree)
         int medalSprite;
     };
     const Case cases[] = {
-        {1, 500, " 1", 33}, {3, 0, " 3", 35},  {7, 500, " 7", 0},  {12, 500, "12", 0},
+        {1, 500, " 1", 33},   {3, 0, " 3", 35},  {7, 500, " 7", 0},  {12, 500, "12", 0},
         {123, 500, "123", 0}, {0, 500, " 0", 0}, {-1, 500, "-1", 0}, {1, -1, " -", 0},
     };
     for (const Case& c : cases) {
@@ -268,8 +269,8 @@ TEST_F(RankTablesTest, GuestRowsShowThePlayerAndTheLogInPromptAndOnlyThePromptAs
     EXPECT_FLOAT_EQ(own.m_pPhoto->position().x, 50.0f);
     const engine::Texture* const placeholder = Social().GetPhotoTexture("");
     EXPECT_EQ(Shown(own.m_pPhoto), placeholder != nullptr && !placeholder->isEmpty());
-    for (const engine::Node* hidden : std::initializer_list<const engine::Node*>{own.m_pRankLabel, own.m_pMedal,
-                                       own.m_pNameLabel, own.m_pInviteLabel}) {
+    for (const engine::Node* hidden : std::initializer_list<const engine::Node*>{
+             own.m_pRankLabel, own.m_pMedal, own.m_pNameLabel, own.m_pInviteLabel}) {
         EXPECT_FALSE(Shown(hidden));
     }
 
@@ -300,6 +301,11 @@ TEST_F(RankTablesTest, GuestRowsShowThePlayerAndTheLogInPromptAndOnlyThePromptAs
     const CPopupCBLayer::stPopupInfo& asked = *Popup()->m_listPopup.front();
     EXPECT_EQ(asked.nType, CSceneManager::ePOPUP_TYPE_OK_CANCEL);
     EXPECT_EQ(asked.strText, Text(94));
+    // Its OK is the shared answer: log in with the network.
+    EXPECT_NE(dynamic_cast<const CRequestFacebook_PopupDelegate*>(asked.pDelegate), nullptr);
+    Popup()->_btOK(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(User().m_nFacebookLogin, 1);
+    EXPECT_EQ(CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID, CSceneManager::eSCENE_ID_LOGIN);
 }
 
 TEST_F(RankTablesTest, ModeRankingShowsTheScoreColumnsWeekBest)
@@ -358,11 +364,11 @@ TEST_F(RankTablesTest, TournamentRowsNameFriendsAndThePlayerOnly)
         info->nTotal = total;
         tour.m_vecBestScoreInfo.push_back(std::move(info));
     };
-    entry("11", 1, 800);   // a friend
-    entry("700", 2, -5);   // the player, a negative total
-    entry("99", 3, 10);    // a friend who left
-    entry("11", 0, -1);    // never ranked, no score
-    entry("11", -1, 30);   // a negative rank
+    entry("11", 1, 800);  // a friend
+    entry("700", 2, -5);  // the player, a negative total
+    entry("99", 3, 10);   // a friend who left
+    entry("11", 0, -1);   // never ranked, no score
+    entry("11", -1, 30);  // a negative rank
     CTourTableLayer* const list = AddList(CTourTableLayer::create(), 6);
 
     struct Case
@@ -466,8 +472,8 @@ TEST_F(RankTablesTest, PhotoScaleFollowsThePlatformAndAContentScaleOfExactlyTwo)
         float photoScale;
     };
     const Case cases[] = {
-        {engine::TargetPlatform::Tablet, 1.0f, 1.5f}, {engine::TargetPlatform::Tablet, 2.0f, 1.5f},
-        {engine::TargetPlatform::Phone, 2.0f, 1.5f},  {engine::TargetPlatform::Phone, 1.0f, 0.75f},
+        {engine::TargetPlatform::Tablet, 1.0f, 1.5f},  {engine::TargetPlatform::Tablet, 2.0f, 1.5f},
+        {engine::TargetPlatform::Phone, 2.0f, 1.5f},   {engine::TargetPlatform::Phone, 1.0f, 0.75f},
         {engine::TargetPlatform::Phone, 1.99f, 0.75f}, {engine::TargetPlatform::Phone, 3.0f, 0.75f},
     };
     for (const Case& c : cases) {
@@ -488,7 +494,8 @@ TEST_F(RankTablesTest, ScrollingAHundredRowsNeverShowsANodeOfAnotherRowKind)
     std::vector<Info*> rank;
     for (int i = 0; i < 99; ++i) {
         const int total = i % 4 == 2 ? -1 : 1000 - i;
-        rank.push_back(i == 40 ? &User().m_MyInfo : Friend("f" + std::to_string(i), "F" + std::to_string(i), i % 5, total));
+        rank.push_back(i == 40 ? &User().m_MyInfo
+                               : Friend("f" + std::to_string(i), "F" + std::to_string(i), i % 5, total));
     }
     User().m_MyInfo.nRank = 2;
     User().m_MyInfo.nTotal = 300;
@@ -510,7 +517,8 @@ TEST_F(RankTablesTest, ScrollingAHundredRowsNeverShowsANodeOfAnotherRowKind)
                 EXPECT_TRUE(cell->isVisible());
                 EXPECT_TRUE(Shown(row.m_pInviteLabel));
                 EXPECT_FALSE(Shown(row.m_pNameLabel) || Shown(row.m_pPhotoFrame) || Shown(row.m_pMedal) ||
-                             Shown(row.m_pScoreLabel) || Shown(row.m_pNoScoreLabel) || Shown(row.m_pRankLabel));
+                             Shown(row.m_pScoreLabel) || Shown(row.m_pNoScoreLabel) ||
+                             Shown(row.m_pRankLabel));
                 continue;
             }
             const Info* const entry = rank[i];

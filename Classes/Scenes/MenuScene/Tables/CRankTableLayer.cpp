@@ -3,6 +3,7 @@
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
+#include "Scenes/MenuScene/CRequestFacebook_PopupDelegate.h"
 #include "Scenes/MenuScene/Tables/CRankTableLayerCell.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
@@ -64,6 +65,7 @@ void CRankTableLayer::tableCellTouched(engine::TableView& /*table*/, engine::Tab
         return;
     }
     CSingleton<CSceneManager>::GetSingleton()->ShowPopup(
-        CSceneManager::ePOPUP_TYPE_OK_CANCEL, CSingleton<CTextManager>::GetSingleton()->GetText(kTextAskLogIn),
-        nullptr);
+        CSceneManager::ePOPUP_TYPE_OK_CANCEL,
+        CSingleton<CTextManager>::GetSingleton()->GetText(kTextAskLogIn),
+        new CRequestFacebook_PopupDelegate());
 }
