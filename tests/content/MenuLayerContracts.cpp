@@ -61,7 +61,10 @@ std::vector<std::string> MenuFaults(CGameLayer* const layer)
 {
     std::vector<std::string> faults;
     CheckPaths(layer,
-               {{{10}, Kind::Node}, {{11}, Kind::Button}, {{12}, Kind::Button}, {{13}, Kind::Label},
+               {{{10}, Kind::Node},
+                {{11}, Kind::Button},
+                {{12}, Kind::Button},
+                {{13}, Kind::Label},
                 {{14}, Kind::Button}},
                faults);
     auto* const menu = dynamic_cast<CMenuCBLayer*>(layer);

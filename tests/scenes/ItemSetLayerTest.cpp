@@ -16,13 +16,18 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/UTIL.h"
+#include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayerCell.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CContentManager.h"
+#include "Services/CSocialDefalutMessage.h"
+#include "Services/CSocialManager.h"
+#include "Services/CSocialMessage.h"
+#include "Services/CTourManager.h"
 #include "Services/CTutorialManager.h"
 #include "Services/CUserDataManager.h"
-#include "scenes/support/MenuLayersScene.h"
+#include "scenes/support/MenuViewsTest.h"
 #include "scenes/support/ScreenTest.h"
 
 namespace {
@@ -36,28 +41,29 @@ constexpr int kViewItemSet = 6;
 // Where the file puts the buttons, and the strip's cards (scrolled to the start), in design points.
 const Point kSlot[3] = {{80, 330}, {160, 330}, {240, 330}};
 const Point kBack{85, 85};
+const Point kInvite{97, 30};  // the frame's invitation button, a guest's way to the log-in
 const Point kStart{225, 85};
 Point Card(const int index)
 {
     return {65 + 70.0f * index, 185};
 }
 
-class ItemSetLayerTest : public screens_test::ScreenTest
+class ItemSetLayerTest : public screens_test::MenuViewsTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
-        for (const char* sheet : {"Menu", "ItemIcon", "TopInfo"}) {
-            sprites->CreateSpriteFrames(sheet, false);
-        }
-        constexpr int kRows[][2] = {{3, 6}, {1, 2}, {2, 2}, {6, 6}, {8, 4}, {9, 4}, {7, 2}, {10, 4}, {5, 2}, {4, 2}};
+        MenuViewsTest::SetUp();
+        // The tournament runs: the main menu shown first at entering checks nothing behind the overlay.
+        CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
+        constexpr int kRows[][2] = {{3, 6}, {1, 2}, {2, 2},  {6, 6}, {8, 4},
+                                    {9, 4}, {7, 2}, {10, 4}, {5, 2}, {4, 2}};
         for (const auto& row : kRows) {
             Content().AddContenctInfo(CContentManager::eCONTENT_TYPE_ITEM, row[0], row[1]);
         }
         Content().m_nPlayMode = CContentManager::ePLAY_MODE_BLITZ;
-        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_ITEMSET, false);
+        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_ITEMSET,
+                                                                       false);
         User().m_nCoin = 500;
         for (int id = 1; id <= 11; ++id) {
             User().m_mapItemCount[id] = 0;
@@ -65,10 +71,7 @@ protected:
     }
 
     // Enters the menu's layers with the item set-up shown.
-    void Enter(const int viewId = kViewItemSet)
-    {
-        m_pScene = screens_test::MenuLayersScene::Enter(viewId);
-    }
+    void Enter(const int viewId = kViewItemSet) { m_pScene = EnterMenuAt(viewId); }
 
     CItemSetCBLayer* Layer() const { return dynamic_cast<CItemSetCBLayer*>(m_pScene->GetLayer(kTagItemSet)); }
     static CContentManager& Content() { return *CSingleton<CContentManager>::GetSingleton(); }
@@ -95,7 +98,7 @@ protected:
         return saved;
     }
 
-    screens_test::MenuLayersScene* m_pScene = nullptr;  // held by the director
+    CMenuScene* m_pScene = nullptr;  // held by the director
 };
 
 }  // namespace
@@ -166,7 +169,7 @@ TEST_F(ItemSetLayerTest, BackRefundsEveryPaidItemAndGoesToModeSelect)
     Tap(Card(2));
     EXPECT_EQ(User().m_nCoin, 410);
     Tap(kBack);
-    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewGameSelect);
     EXPECT_EQ(User().m_nCoin, 500);
     EXPECT_EQ(User().m_nPendingSpendCoin, 0);
     EXPECT_EQ(Slots(), (std::vector<int>{0, 0, 0}));
@@ -206,8 +209,9 @@ TEST_F(ItemSetLayerTest, DescriptionsFollowTheItemAndTheMode)
         int mode;
         int text;
     };
-    const Case cases[] = {{1, 2, 50}, {2, 2, 51},  {3, 2, 52},  {3, 4, 114}, {4, 2, 53},  {5, 2, 54}, {6, 2, 55},
-                          {6, 4, 105}, {7, 2, 56}, {8, 4, 109}, {9, 4, 110}, {10, 4, 111}, {11, 2, 26}, {0, 2, 26}};
+    const Case cases[] = {{1, 2, 50},  {2, 2, 51},   {3, 2, 52},  {3, 4, 114}, {4, 2, 53},
+                          {5, 2, 54},  {6, 2, 55},   {6, 4, 105}, {7, 2, 56},  {8, 4, 109},
+                          {9, 4, 110}, {10, 4, 111}, {11, 2, 26}, {0, 2, 26}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         Content().m_nPlayMode = c.mode;
@@ -225,7 +229,8 @@ TEST_F(ItemSetLayerTest, TipIsTheModesEntryPickedByTheRandomDraw)
         long draw;
         const char* text;  // null: empty
     };
-    const Case cases[] = {{2, 0, "45"}, {2, 7, "96"}, {2, 102, "47"}, {4, 3, "46"}, {4, 98, "45"}, {0, 5, nullptr}};
+    const Case cases[] = {{2, 0, "45"}, {2, 7, "96"},  {2, 102, "47"},
+                          {4, 3, "46"}, {4, 98, "45"}, {0, 5, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
         Content().m_nPlayMode = c.mode;
@@ -303,4 +308,74 @@ TEST_F(ItemSetLayerTest, ALoadDropsThePendingSpendOfTheRecordBefore)
     EXPECT_EQ(User().m_nPendingSpendCoin, CUserDataManager::MAX_COIN);
     User().ResetMyInfo();
     EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+}
+
+TEST_F(ItemSetLayerTest, LeavingTheMenuUnstartedRefundsOnceBeforeTheNextScene)
+{
+    Enter();
+    m_pScene->retain();
+    Tap(Card(1));
+    ASSERT_EQ(User().m_nCoin, 460);
+    m_pScene->LeaveTo(CSceneManager::eSCENE_ID_LOGIN);
+    EXPECT_EQ(User().m_nCoin, 500);
+    EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+    EXPECT_EQ(Slots(), (std::vector<int>{0, 0, 0}));
+    // The menu leaves at the end of the fade: no second refund then.
+    for (int i = 0; i < 120 && m_pScene->isRunning(); ++i) {
+        Step();
+    }
+    EXPECT_FALSE(m_pScene->isRunning());
+    EXPECT_EQ(User().m_nCoin, 500);
+    EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+    EXPECT_EQ(SavedCoins(), 500);
+    m_pScene->release();
+}
+
+TEST_F(ItemSetLayerTest, AGuestsLogInAnsweredInTheFadeFindsThePaidItemRefundedOnce)
+{
+    Hub()->m_nSocialType = eSOCIAL_TYPE_GUEST;
+    User().m_MyInfo.strFBID.clear();
+    User().m_MyInfo.strDBID = "0";
+    m_http.script("login_user", {.body = "id=55&left_tt=3600&end_t=0"});
+    Enter();
+    m_pScene->retain();
+    Tap(Card(1));
+    // A reward's OK saves meanwhile: the guest's file holds the coins before the payment.
+    User().SaveUserData();
+
+    Tap(kInvite);
+    ASSERT_NE(Popups(), 0u);
+    dynamic_cast<CPopupCBLayer*>(m_pScene->childByTag(CGameScene::eLAYER_TAG_POPUP))
+        ->_btOK(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID, CSceneManager::eSCENE_ID_LOGIN);
+    EXPECT_EQ(User().m_nCoin, 500) << "refunded before the log-in scene runs";
+    EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+
+    // The network answers the log-in, the profile and the friends at once, and the server's log-in names
+    // a new server id: the player's own record is loaded, all within ten frames, while the menu fades out.
+    const std::vector<CSocialMessage*> answers = {new CSocialMessage(eSOCIAL_MESSAGE_LOGIN),
+                                                  new CSocialDefalutMessage(eSOCIAL_MESSAGE_ME, "fb1", "Ann"),
+                                                  new CSocialMessage(eSOCIAL_MESSAGE_FRINED_PLAYING)};
+    for (CSocialMessage* const answer : answers) {
+        Hub()->RecvSocialMessage(answer);
+    }
+    int frames = 0;
+    for (; frames < 10 && User().m_strSaveName == CUserDataManager::GUEST_NAME; ++frames) {
+        Step();
+    }
+    ASSERT_NE(User().m_strSaveName, CUserDataManager::GUEST_NAME) << "the log-in did not load the record";
+    EXPECT_TRUE(m_pScene->isRunning()) << "inside the fade";
+    const int ownCoins = User().m_nCoin;
+    for (int i = 0; i < 120 && m_pScene->isRunning(); ++i) {
+        Step();
+    }
+    EXPECT_FALSE(m_pScene->isRunning());
+    EXPECT_EQ(User().m_nCoin, ownCoins) << "no refund into the record loaded";
+    EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+
+    User().SaveUserData();
+    User().m_strSaveName = CUserDataManager::GUEST_NAME;
+    User().LoadUserData();
+    EXPECT_EQ(User().m_nCoin, 500) << "the guest's file: one refund";
+    m_pScene->release();
 }

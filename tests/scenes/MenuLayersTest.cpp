@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameClock.h"
+#include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
 #include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
@@ -30,13 +32,12 @@
 #include "Services/CTourManager.h"
 #include "Services/CTutorialManager.h"
 #include "Services/CUserDataManager.h"
-#include "scenes/support/MenuLayersScene.h"
+#include "scenes/support/MenuViewsTest.h"
 #include "scenes/support/ScreenTest.h"
 
 namespace {
 
 using engine::Point;
-using screens_test::MenuLayersScene;
 
 constexpr int kViewGuestMenu = 3;
 constexpr int kViewMenu = 4;
@@ -51,29 +52,28 @@ const Point kStartBlitz{235, 304};
 const Point kStartBomb{235, 204};
 const Point kBlitzRank{90, 110};
 const Point kBombRank{230, 110};
+// The guest ranking's rows: the player's own, then the log-in prompt.
+const Point kGuestRow[] = {{160.5f, 337}, {160.5f, 287}};
 
-class MenuLayersTest : public screens_test::ScreenTest
+class MenuLayersTest : public screens_test::MenuViewsTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        MenuViewsTest::SetUp();
         SetGameClock({[this] { return m_nNow; }, {}});
-        CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
-        for (const char* sheet : {"Menu", "ItemIcon", "TopInfo"}) {
-            sprites->CreateSpriteFrames(sheet, false);
-        }
         Social().m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
         User().m_MyInfo.strFBID = "me";
         Tour().SetTourLeftTime(86400);
         Tour().m_bTourEnd = false;
         // Its overlay would take the touches of the screens under it.
-        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_ITEMSET, false);
+        CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_ITEMSET,
+                                                                       false);
     }
     void TearDown() override
     {
         SetGameClock({});
-        ScreenTest::TearDown();
+        MenuViewsTest::TearDown();
     }
 
     static CUserDataManager& User() { return *CSingleton<CUserDataManager>::GetSingleton(); }
@@ -81,19 +81,27 @@ protected:
     static CTourManager& Tour() { return *CSingleton<CTourManager>::GetSingleton(); }
     static CServerManager& Server() { return *CSingleton<CServerManager>::GetSingleton(); }
     static std::string Text(const int id) { return CSingleton<CTextManager>::GetSingleton()->GetText(id); }
+    int CheckCommands() const
+    {
+        const std::vector<std::string> commands = Commands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), "check_tournament"));
+    }
     static std::size_t Queued()
     {
         return Server().GetSendMessageCount() + (Server().GetMessageInFlight() != nullptr ? 1 : 0);
     }
 
-    CMenuCBLayer* Menu() const { return dynamic_cast<CMenuCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_MENU)); }
+    CMenuCBLayer* Menu() const
+    {
+        return dynamic_cast<CMenuCBLayer*>(m_pScene->GetLayer(CMenuScene::eLAYER_TAG_MENU));
+    }
     CGuestMenuCBLayer* Guest() const
     {
-        return dynamic_cast<CGuestMenuCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_GUESTMENU));
+        return dynamic_cast<CGuestMenuCBLayer*>(m_pScene->GetLayer(CMenuScene::eLAYER_TAG_GUESTMENU));
     }
     CGameSelectCBLayer* Select() const
     {
-        return dynamic_cast<CGameSelectCBLayer*>(m_pScene->GetLayer(MenuLayersScene::eTAG_GAMESELECT));
+        return dynamic_cast<CGameSelectCBLayer*>(m_pScene->GetLayer(CMenuScene::eLAYER_TAG_GAMESELECT));
     }
     std::string TimeLabel() const { return Menu()->m_pTournamentTimeLabel->string(); }
     CPopupCBLayer* Popup() const
@@ -117,14 +125,14 @@ protected:
     }
 
     std::int64_t m_nNow = 1'000'000;
-    MenuLayersScene* m_pScene = nullptr;  // held by the director
+    CMenuScene* m_pScene = nullptr;  // held by the director
 };
 
 }  // namespace
 
 TEST_F(MenuLayersTest, TourTimeShowsDaysHoursAndMinutesWithUnderAMinuteAsOne)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     struct Case
     {
         int seconds;
@@ -141,32 +149,36 @@ TEST_F(MenuLayersTest, TourTimeShowsDaysHoursAndMinutesWithUnderAMinuteAsOne)
 TEST_F(MenuLayersTest, CountdownChangesTheLabelOncePerMinuteAndChecksTheTournamentOnceAtZero)
 {
     Tour().SetTourLeftTime(125);  // 130 with the margin
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     EXPECT_TRUE(Menu()->IsCounting());
     EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 2m");
-    const std::size_t before = Queued();
     Step(59 * 60);
     EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 2m");
     Step(2 * 60);
     EXPECT_EQ(TimeLabel(), "Ends in 0d 0h 1m");
+    EXPECT_EQ(CheckCommands(), 0);
     Step(80 * 60);
     EXPECT_FALSE(Menu()->IsCounting());
-    EXPECT_EQ(Queued(), before + 1);
+    EXPECT_EQ(CheckCommands(), 1);
+    // The server answers with an error: the overlay goes, the countdown stays stopped.
     Step(120);
-    EXPECT_EQ(Queued(), before + 1);
+    EXPECT_EQ(CheckCommands(), 1);
+    EXPECT_FALSE(Menu()->IsCounting());
+    EXPECT_EQ(m_pScene->GetLayer(CGameScene::eLAYER_TAG_LOADING), nullptr);
 }
 
 TEST_F(MenuLayersTest, TheEndedTournamentOpensItsViewInsteadOfCounting)
 {
     Tour().m_bTourEnd = true;
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(0);
     EXPECT_FALSE(Menu()->IsCounting());
-    EXPECT_EQ(m_pScene->views.back(), 14);
+    EXPECT_EQ(m_pScene->m_nCurViewID, 14);
+    EXPECT_FALSE(Menu()->m_bEnable);
 }
 
 TEST_F(MenuLayersTest, RefreshWorksOncePerVisit)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     const std::size_t before = Queued();
     Tap(kMenuRefresh);
     EXPECT_EQ(Queued(), before + 3);
@@ -180,20 +192,24 @@ TEST_F(MenuLayersTest, RefreshWorksOncePerVisit)
 TEST_F(MenuLayersTest, TableHasOneRowPerPlayerAndTheInviteRowAndTwoForAGuest)
 {
     AddThreeFriends();
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     ASSERT_NE(Menu()->GetTableLayer(), nullptr);
-    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))), 5u);
+    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(
+                  *static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))),
+              5u);
 
     Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
     m_pScene->ViewLayer(kViewGuestMenu, true);
     EXPECT_EQ(Menu()->GetTableLayer(), nullptr);
     ASSERT_NE(Guest()->GetTableLayer(), nullptr);
-    EXPECT_EQ(Guest()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Guest()->GetTableLayer()->childAt(0))), 2u);
+    EXPECT_EQ(Guest()->GetTableLayer()->cellCount(
+                  *static_cast<engine::TableView*>(Guest()->GetTableLayer()->childAt(0))),
+              2u);
 }
 
 TEST_F(MenuLayersTest, TheLastChunkOfTheFriendsScoresRebuildsTheTable)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     const CRankTableLayer* const first = Menu()->GetTableLayer();
     AddThreeFriends();
     const CServerMessage chunk(eMESSAGE_FRIEND_ITEM_BEST_SCORE, CServerMessage::STATE_LAST_CHUNK);
@@ -201,12 +217,14 @@ TEST_F(MenuLayersTest, TheLastChunkOfTheFriendsScoresRebuildsTheTable)
     Menu()->ServerRecvData(&chunk, &parser);
     ASSERT_NE(Menu()->GetTableLayer(), nullptr);
     EXPECT_NE(Menu()->GetTableLayer(), first);
-    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(*static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))), 5u);
+    EXPECT_EQ(Menu()->GetTableLayer()->cellCount(
+                  *static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))),
+              5u);
 }
 
 TEST_F(MenuLayersTest, AGiftReplyWithoutAFriendsNameStampsNoFriend)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     CServerParser parser;
     const CServerGift_Message fromShop(eMESSAGE_POST_GIFT, "11", "", "700_11");
     Menu()->ServerRecvData(&fromShop, &parser);
@@ -219,7 +237,7 @@ TEST_F(MenuLayersTest, AGiftReplyWithoutAFriendsNameStampsNoFriend)
 
 TEST_F(MenuLayersTest, ABackgroundReturnRebuildsTheTableOnTheNextFrameEnabledOrNot)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     const CRankTableLayer* const first = Menu()->GetTableLayer();
     Menu()->SetBackground(false);
     Step();
@@ -235,7 +253,7 @@ TEST_F(MenuLayersTest, ABackgroundReturnRebuildsTheTableOnTheNextFrameEnabledOrN
 
 TEST_F(MenuLayersTest, BackAsksToQuitOkEndsTheApplicationCancelCloses)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     BackKey();
     ASSERT_NE(Popup(), nullptr);
     ASSERT_EQ(Popup()->m_listPopup.size(), 1u);
@@ -252,7 +270,7 @@ TEST_F(MenuLayersTest, LeaderboardStartsTheServiceAndSetsTheSettingOnce)
 {
     CConfigManager& config = *CSingleton<CConfigManager>::GetSingleton();
     config.SetValue(4, 0);
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     EXPECT_EQ(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
     Menu()->_btGameCenter(nullptr, engine::ControlEvent::TouchUpInside);
     EXPECT_NE(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
@@ -264,28 +282,28 @@ TEST_F(MenuLayersTest, LeaderboardStartsTheServiceAndSetsTheSettingOnce)
 
 TEST_F(MenuLayersTest, StartButtonGoesToModeSelectAndTheModesToItemSetUp)
 {
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     Tap(kMenuStart);
-    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewGameSelect);
     EXPECT_EQ(SelectLabel(11), Text(101));
     EXPECT_EQ(SelectLabel(14), Text(103));
 
     CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = 0;
     Select()->_btStartGame(nullptr, engine::ControlEvent::TouchUpInside);
-    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect) << "no mode, no item set-up";
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewGameSelect) << "no mode, no item set-up";
 
     Tap(kStartBomb);
     EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BOMB);
-    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewItemSet);
     m_pScene->ViewLayer(kViewGameSelect, true);
     Tap(kStartBlitz);
     EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BLITZ);
-    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewItemSet);
     // A sender of another tag keeps the mode and goes on.
     m_pScene->ViewLayer(kViewGameSelect, true);
     Select()->_btStartGame(nullptr, engine::ControlEvent::TouchUpInside);
     EXPECT_EQ(CSingleton<CContentManager>::GetSingleton()->m_nPlayMode, CContentManager::ePLAY_MODE_BLITZ);
-    EXPECT_EQ(m_pScene->views.back(), kViewItemSet);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewItemSet);
 }
 
 TEST_F(MenuLayersTest, ModeSelectShowsTheWeekBests)
@@ -298,7 +316,7 @@ TEST_F(MenuLayersTest, ModeSelectShowsTheWeekBests)
         std::string bombText;
     };
     const Case cases[] = {{-1, 1000000, Text(25), "1,000,000"}, {1234, 0, "1,234", "0"}};
-    m_pScene = MenuLayersScene::Enter(kViewMenu);
+    m_pScene = EnterMenuAt(kViewMenu);
     for (const Case& c : cases) {
         User().m_MyInfo.nItemWeekBestScore = c.blitz;
         User().m_MyInfo.nBombWeekBestScore = c.bomb;
@@ -312,7 +330,7 @@ TEST_F(MenuLayersTest, ModeSelectShowsTheWeekBests)
 TEST_F(MenuLayersTest, RankingButtonsSwapThePanelsOnceAndBackReturns)
 {
     AddThreeFriends();
-    m_pScene = MenuLayersScene::Enter(kViewGameSelect);
+    m_pScene = EnterMenuAt(kViewGameSelect);
     Tap(kBlitzRank);
     EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_BLITZ_RANK);
     const CModeRankTableLayer* const list = Select()->GetTableLayer();
@@ -332,19 +350,54 @@ TEST_F(MenuLayersTest, RankingButtonsSwapThePanelsOnceAndBackReturns)
     Tap(kModeBack);
     EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_CHOICE);
     EXPECT_EQ(Select()->GetTableLayer(), nullptr);
-    EXPECT_EQ(m_pScene->views.back(), kViewGameSelect);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewGameSelect);
     Tap(kModeBack);
-    EXPECT_EQ(m_pScene->views.back(), kViewMenu);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewMenu);
 }
 
 TEST_F(MenuLayersTest, GuestRankingButtonsDoNothingAndBackGoesToTheGuestMenu)
 {
     Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
-    m_pScene = MenuLayersScene::Enter(kViewGameSelect);
+    m_pScene = EnterMenuAt(kViewGameSelect);
     Tap(kBlitzRank);
     Tap(kBombRank);
     EXPECT_EQ(Select()->GetCurrentPanel(), CGameSelectCBLayer::ePANEL_CHOICE);
     EXPECT_EQ(Select()->GetTableLayer(), nullptr);
     BackKey();
-    EXPECT_EQ(m_pScene->views.back(), kViewGuestMenu);
+    EXPECT_EQ(m_pScene->m_nCurViewID, kViewGuestMenu);
+}
+
+TEST_F(MenuLayersTest, WithTheLeaderboardOpenedOnceEnablingTheMainMenuStartsTheService)
+{
+    CSingleton<CConfigManager>::GetSingleton()->SetValue(4, 1);
+    m_pScene = EnterMenuAt(kViewMenu);
+    EXPECT_NE(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
+}
+
+TEST_F(MenuLayersTest, WithTheLeaderboardOpenedOnceEnablingTheGuestMenuStartsTheService)
+{
+    Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
+    CSingleton<CConfigManager>::GetSingleton()->SetValue(4, 1);
+    m_pScene = EnterMenuAt(kViewGuestMenu);
+    EXPECT_NE(CSingleton<CGameCenterManager>::GetSingleton()->GetGameCenter(), nullptr);
+}
+
+TEST_F(MenuLayersTest, OnlyTheGuestsPromptRowAsksToLogInAndItsOkLeavesTheMenu)
+{
+    Social().m_nSocialType = eSOCIAL_TYPE_GUEST;
+    m_pScene = EnterMenuAt(kViewGuestMenu);
+    ASSERT_NE(Guest()->GetTableLayer(), nullptr);
+    Tap(kGuestRow[0]);
+    EXPECT_TRUE(Popup() == nullptr || Popup()->m_listPopup.empty());
+    Tap(kGuestRow[1]);
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_EQ(Popup()->m_listPopup.size(), 1u);
+    EXPECT_EQ(Popup()->m_listPopup.front()->strText, Text(94));
+    m_pScene->retain();
+    Popup()->_btOK(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(CSingleton<CSceneManager>::GetSingleton()->m_nCurSceneID, CSceneManager::eSCENE_ID_LOGIN);
+    EXPECT_EQ(User().m_nFacebookLogin, 1);
+    EXPECT_TRUE(m_pScene->IsLeaving());
+    EXPECT_FALSE(Guest()->m_bEnable);
+    m_pScene->release();
 }
