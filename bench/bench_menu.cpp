@@ -1,6 +1,6 @@
-// The menu screens: entering the layers of the menus, mode select, item set-up and the top bar (each read
-// from its file, the first view applied), and one frame of scrolling a 200-row ranking once every cell has
-// been made, with the heaviest frame and the heap allocations per scroll frame.
+// The menu screens: entering the game's menu scene (the file of every layer it registers read, the first
+// view applied), and one frame of scrolling the main menu's ranking of 200 rows once every cell has been
+// made, with the heaviest frame and the heap allocations per scroll frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,27 +10,16 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "GameWorld.h"
 #include "Engine/lists/TableView.h"
-#include "Engine/platform/AudioEngine.h"
-#include "Engine/platform/FileUtils.h"
 #include "Engine/runtime/Director.h"
-#include "Engine/scene/Layer.h"
-#include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Framework/CGameLayer.h"
-#include "Framework/CGameScene.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
-#include "Framework/CSoundManager.h"
-#include "Framework/CSpriteManager.h"
-#include "Framework/CTextManager.h"
-#include "Framework/SpriteTable.h"
-#include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
-#include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
-#include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
+#include "Framework/GameClock.h"
+#include "GameWorld.h"
+#include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
 #include "Scenes/MenuScene/Tables/CRankTableLayer.h"
-#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CSocialManager.h"
 #include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
@@ -39,60 +28,42 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// A social player with today's coins taken and the log-in reward had: no popup over the menu.
 void SetUpWorld()
 {
     if (!bench_support::SetUpGameWorld()) {
         return;
     }
-    CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
-    for (const char* const sheet : {"Menu", "ItemIcon", "TopInfo"}) {
-        sprites->CreateSpriteFrames(sheet, false);
-    }
     CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
     CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    const stDateInfo today = *GetDateInfo();
+    user->m_nDailyCoinYear = today.nYear;
+    user->m_nDailyCoinMonth = today.nMonth;
+    user->m_nDailyCoinDay = today.nDay;
+    user->m_bFacebookLoginReward = true;
 }
 
-// The menu scene's screen layers of this issue, as the menu scene builds them.
-class MenuLayers : public CGameScene
+// The menu scene as the scene manager makes it current; the caller keeps the reference.
+CMenuScene* NewMenuScene()
 {
-public:
-    template <typename Loader>
-    void Build(const char* className, const char* file, const int zOrder, const int tag)
-    {
-        engine::NodeLoaderLibrary* const library = engine::NodeLoaderLibrary::createWithDefaults();
-        auto* const loader = new Loader();
-        library->registerLoader(className, loader);
-        loader->release();
-        CreateNode(library, file, zOrder, tag, false);
-    }
-    void onEnterImpl() override
-    {
-        Build<CGuestMenuCBLayerLoader>("CGuestMenuCBLayer", "GuestMenu.ccbi", 10, 7);
-        Build<CMenuCBLayerLoader>("CMenuCBLayer", "Menu.ccbi", 10, 6);
-        Build<CItemSetCBLayerLoader>("CItemSetCBLayer", "ItemSet.ccbi", 10, 2);
-        Build<CTopInfoCBLayerLoader>("CTopInfoCBLayer", "TopInfo.ccbi", 20, 3);
-        Build<CGameSelectCBLayerLoader>("CGameSelectCBLayer", "GameSelect.ccbi", 0, 13);
-    }
-    void ViewLayerImpl(const int viewId) override
-    {
-        for (const int tag : {3, 7, 6, 2, 13}) {
-            if (CGameLayer* const layer = GetLayer(tag)) {
-                layer->SetEnable(tag == 3 || (viewId == 4 && tag == 6));
-            }
-        }
-    }
-};
+    auto* const scene = new CMenuScene();
+    scene->init();
+    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
+    scenes->m_pCurScene = scene;
+    scenes->m_nCurSceneID = CSceneManager::eSCENE_ID_MENU;
+    return scene;
+}
 
-void EnterMenuLayers(benchmark::State& state)
+void EnterMenuScene(benchmark::State& state)
 {
     SetUpWorld();
     for (auto _ : state) {
-        auto* const scene = new MenuLayers();
-        scene->init();
+        CMenuScene* const scene = NewMenuScene();
         scene->onEnter();
-        scene->ViewLayer(4, true);
         state.PauseTiming();
         scene->onExit();
+        CSingleton<CSceneManager>::GetSingleton()->m_pCurScene = nullptr;
         scene->release();
         state.ResumeTiming();
     }
@@ -102,22 +73,25 @@ void ScrollRankingFrame(benchmark::State& state)
 {
     SetUpWorld();
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
-    static std::vector<std::unique_ptr<CUserDataManager::stUserInfo>> s_friends;
-    user->m_listRank.clear();
+    // 199 friends and the player: the main menu's list has a row for each and the invitation row.
     for (int i = 0; i < 199; ++i) {
-        auto info = std::make_unique<CUserDataManager::stUserInfo>();
-        info->strFBID = "f" + std::to_string(i);
-        info->strName = "Friend " + std::to_string(i);
-        info->nRank = i + 1;
-        info->nTotal = i % 7 == 3 ? -1 : 100000 - 37 * i;
-        user->m_listRank.push_back(info.get());
-        s_friends.push_back(std::move(info));
+        CUserDataManager::stUserInfo info;
+        info.strFBID = "f" + std::to_string(i);
+        info.strName = "Friend " + std::to_string(i);
+        info.nTotal = i % 7 == 3 ? -1 : 100000 - 37 * i;
+        user->AddPlayFriendInfo(info);
     }
-    engine::Scene* const scene = engine::Scene::create();
+    CMenuScene* const scene = NewMenuScene();
     engine::Director::shared().runWithScene(scene);
-    CRankTableLayer* const list = CRankTableLayer::create();
-    scene->addChild(list);
-    list->CreateTableView(200, {14, 112}, {293, 250}, {293, 50}, engine::ScrollDirection::Vertical);
+    scene->release();
+    engine::Director::shared().stepFrame(kDt);
+    auto* const menu = dynamic_cast<CMenuCBLayer*>(scene->GetLayer(CMenuScene::eLAYER_TAG_MENU));
+    CRankTableLayer* const list = menu != nullptr ? menu->GetTableLayer() : nullptr;
+    if (list == nullptr) {
+        state.SkipWithError("the main menu shows no ranking");
+        return;
+    }
+    state.counters["rows"] = static_cast<double>(user->m_listRank.size() + 1);
     auto* const table = static_cast<engine::TableView*>(list->childAt(0));
     const float top = table->minContentOffset().y;
     const float bottom = table->maxContentOffset().y;
@@ -154,7 +128,7 @@ void ScrollRankingFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(EnterMenuLayers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnterMenuScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollRankingFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
