@@ -17,6 +17,7 @@
 #include "Framework/CTextManager.h"
 #include "Framework/UTIL.h"
 #include "Scenes/MenuScene/CMenuScene.h"
+#include "Scenes/MenuScene/CNoticeChargeCoin_PopupDelegate.h"
 #include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayerCell.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
@@ -118,10 +119,15 @@ TEST_F(ItemSetLayerTest, EquipWithExactlyThePriceLeavesNoCoinsAndTheSlotButtonRe
 
     // Nothing left for item 3 (30 coins): the coin-shop question, nothing equipped.
     Tap(Card(0));
-    EXPECT_EQ(Popups(), 1u);
+    ASSERT_EQ(Popups(), 1u);
     EXPECT_EQ(Slots(), (std::vector<int>{1, 0, 0}));
-    dynamic_cast<CPopupCBLayer*>(m_pScene->childByTag(CGameScene::eLAYER_TAG_POPUP))
-        ->_btCancel(nullptr, engine::ControlEvent::TouchUpInside);
+    auto* const popup = dynamic_cast<CPopupCBLayer*>(m_pScene->childByTag(CGameScene::eLAYER_TAG_POPUP));
+    EXPECT_EQ(popup->m_listPopup.front()->strText, Text(59));
+    EXPECT_EQ(popup->m_listPopup.front()->nType, CSceneManager::ePOPUP_TYPE_OK_CANCEL);
+    // Its OK is the shared answer that opens the coin shop.
+    EXPECT_NE(dynamic_cast<const CNoticeChargeCoin_PopupDelegate*>(popup->m_listPopup.front()->pDelegate),
+              nullptr);
+    popup->_btCancel(nullptr, engine::ControlEvent::TouchUpInside);
 
     Tap(kSlot[0]);
     EXPECT_EQ(Slots(), (std::vector<int>{0, 0, 0}));
@@ -378,4 +384,18 @@ TEST_F(ItemSetLayerTest, AGuestsLogInAnsweredInTheFadeFindsThePaidItemRefundedOn
     User().LoadUserData();
     EXPECT_EQ(User().m_nCoin, 500) << "the guest's file: one refund";
     m_pScene->release();
+}
+
+TEST_F(ItemSetLayerTest, TheOkOfTheCoinQuestionOpensTheCoinShop)
+{
+    User().m_nCoin = 10;
+    Enter();
+    Tap(Card(0));
+    auto* const popup = dynamic_cast<CPopupCBLayer*>(m_pScene->childByTag(CGameScene::eLAYER_TAG_POPUP));
+    ASSERT_NE(popup, nullptr);
+    popup->_btOK(nullptr, engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(m_pScene->m_nCurViewID, 9);
+    EXPECT_FALSE(Layer()->m_bEnable);
+    EXPECT_EQ(User().m_nCoin, 10);
+    EXPECT_EQ(Slots(), (std::vector<int>{0, 0, 0}));
 }
