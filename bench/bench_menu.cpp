@@ -1,6 +1,7 @@
 // The menu screens: entering the game's menu scene (the file of every layer it registers read, the first
-// view applied), and one frame of scrolling the main menu's ranking of 200 rows once every cell has been
-// made, with the heaviest frame and the heap allocations per scroll frame.
+// view applied), opening its friends view with 50 friends, and one frame of scrolling the main menu's
+// ranking or the friends list of 200 rows once every cell has been made, with the heaviest frame and the
+// heap allocations per scroll frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "Framework/GameClock.h"
 #include "GameWorld.h"
 #include "Scenes/MenuScene/CMenuScene.h"
+#include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
+#include "Scenes/MenuScene/Tables/CFriendsTableLayer.h"
 #include "Scenes/MenuScene/Tables/CRankTableLayer.h"
 #include "Services/CSocialManager.h"
 #include "Services/CTourManager.h"
@@ -55,44 +58,10 @@ CMenuScene* NewMenuScene()
     return scene;
 }
 
-void EnterMenuScene(benchmark::State& state)
+// One frame of scrolling the list up and down, with the heaviest frame and the allocations per frame.
+void ScrollListFrames(benchmark::State& state, CGameTableLayer& list)
 {
-    SetUpWorld();
-    for (auto _ : state) {
-        CMenuScene* const scene = NewMenuScene();
-        scene->onEnter();
-        state.PauseTiming();
-        scene->onExit();
-        CSingleton<CSceneManager>::GetSingleton()->m_pCurScene = nullptr;
-        scene->release();
-        state.ResumeTiming();
-    }
-}
-
-void ScrollRankingFrame(benchmark::State& state)
-{
-    SetUpWorld();
-    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
-    // 199 friends and the player: the main menu's list has a row for each and the invitation row.
-    for (int i = 0; i < 199; ++i) {
-        CUserDataManager::stUserInfo info;
-        info.strFBID = "f" + std::to_string(i);
-        info.strName = "Friend " + std::to_string(i);
-        info.nTotal = i % 7 == 3 ? -1 : 100000 - 37 * i;
-        user->AddPlayFriendInfo(info);
-    }
-    CMenuScene* const scene = NewMenuScene();
-    engine::Director::shared().runWithScene(scene);
-    scene->release();
-    engine::Director::shared().stepFrame(kDt);
-    auto* const menu = dynamic_cast<CMenuCBLayer*>(scene->GetLayer(CMenuScene::eLAYER_TAG_MENU));
-    CRankTableLayer* const list = menu != nullptr ? menu->GetTableLayer() : nullptr;
-    if (list == nullptr) {
-        state.SkipWithError("the main menu shows no ranking");
-        return;
-    }
-    state.counters["rows"] = static_cast<double>(user->m_listRank.size() + 1);
-    auto* const table = static_cast<engine::TableView*>(list->childAt(0));
+    auto* const table = static_cast<engine::TableView*>(list.childAt(0));
     const float top = table->minContentOffset().y;
     const float bottom = table->maxContentOffset().y;
     // One pass down and back makes every cell the list will ever need.
@@ -126,9 +95,99 @@ void ScrollRankingFrame(benchmark::State& state)
     state.counters["heaviest_frame_us"] = benchmark::Counter(heaviestMicroseconds);
 }
 
+// The menu scene running, its first view shown.
+CMenuScene* RunMenuScene()
+{
+    CMenuScene* const scene = NewMenuScene();
+    engine::Director::shared().runWithScene(scene);
+    scene->release();
+    engine::Director::shared().stepFrame(kDt);
+    return scene;
+}
+
+void EnterMenuScene(benchmark::State& state)
+{
+    SetUpWorld();
+    for (auto _ : state) {
+        CMenuScene* const scene = NewMenuScene();
+        scene->onEnter();
+        state.PauseTiming();
+        scene->onExit();
+        CSingleton<CSceneManager>::GetSingleton()->m_pCurScene = nullptr;
+        scene->release();
+        state.ResumeTiming();
+    }
+}
+
+void ScrollRankingFrame(benchmark::State& state)
+{
+    SetUpWorld();
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    // 199 friends and the player: the main menu's list has a row for each and the invitation row.
+    for (int i = 0; i < 199; ++i) {
+        CUserDataManager::stUserInfo info;
+        info.strFBID = "f" + std::to_string(i);
+        info.strName = "Friend " + std::to_string(i);
+        info.nTotal = i % 7 == 3 ? -1 : 100000 - 37 * i;
+        user->AddPlayFriendInfo(info);
+    }
+    CMenuScene* const scene = RunMenuScene();
+    auto* const menu = dynamic_cast<CMenuCBLayer*>(scene->GetLayer(CMenuScene::eLAYER_TAG_MENU));
+    CRankTableLayer* const list = menu != nullptr ? menu->GetTableLayer() : nullptr;
+    if (list == nullptr) {
+        state.SkipWithError("the main menu shows no ranking");
+        return;
+    }
+    state.counters["rows"] = static_cast<double>(user->m_listRank.size() + 1);
+    ScrollListFrames(state, *list);
+}
+
+// Friends who do not play, as the social hub lists them.
+void AddFriendsWhoDoNotPlay(const int count)
+{
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    for (int i = static_cast<int>(user->m_listFriend.size()); i < count; ++i) {
+        CUserDataManager::stUserInfo info;
+        info.strFBID = "n" + std::to_string(i);
+        info.strName = "Friend " + std::to_string(i);
+        user->AddFriendInfo(info);
+    }
+}
+
+void OpenFriendsView(benchmark::State& state)
+{
+    SetUpWorld();
+    AddFriendsWhoDoNotPlay(50);
+    CMenuScene* const scene = RunMenuScene();
+    for (auto _ : state) {
+        scene->ViewLayer(CMenuScene::eVIEW_ID_FRIENDS, true);
+        state.PauseTiming();
+        scene->ViewBeforeLayer();
+        state.ResumeTiming();
+    }
+}
+
+// The caption row and 199 friends who do not play.
+void ScrollFriendsFrame(benchmark::State& state)
+{
+    SetUpWorld();
+    AddFriendsWhoDoNotPlay(199);
+    CMenuScene* const scene = RunMenuScene();
+    scene->ViewLayer(CMenuScene::eVIEW_ID_FRIENDS, true);
+    auto* const friends = dynamic_cast<CFriendsCBLayer*>(scene->GetLayer(CMenuScene::eLAYER_TAG_FRIENDS));
+    CFriendsTableLayer* const list = friends != nullptr ? friends->GetTableLayer() : nullptr;
+    if (list == nullptr) {
+        state.SkipWithError("the friends view shows no list");
+        return;
+    }
+    ScrollListFrames(state, *list);
+}
+
 }  // namespace
 
 BENCHMARK(EnterMenuScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollRankingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenFriendsView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollFriendsFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
