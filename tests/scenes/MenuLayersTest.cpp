@@ -189,6 +189,30 @@ TEST_F(MenuLayersTest, RefreshWorksOncePerVisit)
     EXPECT_EQ(Queued(), before + 3);
 }
 
+TEST_F(MenuLayersTest, TheRefreshSendsTheOwnBestAndTheFriendsBombAndBlitzScores)
+{
+    // Two friends with server accounts: the friends' scores go out as one chunk of each kind.
+    for (const char* const id : {"a", "b"}) {
+        CUserDataManager::stUserInfo info;
+        info.strFBID = id;
+        User().AddPlayFriendInfo(info);
+        User().GetPlayFriendInfoAtFBID(id)->strDBID = std::string("7") + id;
+    }
+    User().m_MyInfo.strDBID = "55";
+    m_http.script("post_bestscore", {.body = "result=ok"});
+    m_http.script("get_fr_Bombbestscore", {.body = "fr="});
+    m_http.script("get_fr_bestscore", {.body = "fr="});
+    m_pScene = EnterMenuAt(kViewMenu);
+    Step(30);
+    const std::size_t sent = Commands().size();
+    Tap(kMenuRefresh);
+    Step(30);
+    std::vector<std::string> refresh = Commands();
+    refresh.erase(refresh.begin(), refresh.begin() + static_cast<std::ptrdiff_t>(sent));
+    EXPECT_EQ(refresh,
+              (std::vector<std::string>{"post_bestscore", "get_fr_Bombbestscore", "get_fr_bestscore"}));
+}
+
 TEST_F(MenuLayersTest, TableHasOneRowPerPlayerAndTheInviteRowAndTwoForAGuest)
 {
     AddThreeFriends();
