@@ -74,14 +74,6 @@ protected:
         FrontEndTest::TearDown();
     }
 
-    // No daily popup: today's coins are taken.
-    static void TakeTodaysCoins()
-    {
-        const stDateInfo today = *GetDateInfo();
-        User()->m_nDailyCoinYear = today.nYear;
-        User()->m_nDailyCoinMonth = today.nMonth;
-        User()->m_nDailyCoinDay = today.nDay;
-    }
     CMenuScene* EnterMenu(const int socialType)
     {
         Hub()->m_nSocialType = socialType;

@@ -29,10 +29,7 @@ protected:
     {
         FrontEndTest::SetUp();
         // No reward popups: today's daily coins are taken and the log-in reward is had.
-        const stDateInfo today = *GetDateInfo();
-        User()->m_nDailyCoinYear = today.nYear;
-        User()->m_nDailyCoinMonth = today.nMonth;
-        User()->m_nDailyCoinDay = today.nDay;
+        TakeTodaysCoins();
         User()->m_bFacebookLoginReward = true;
     }
 

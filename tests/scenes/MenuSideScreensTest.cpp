@@ -85,13 +85,6 @@ protected:
         News()->m_strLanguage = "EN";
     }
 
-    static void TakeTodaysCoins()
-    {
-        const stDateInfo today = *GetDateInfo();
-        User()->m_nDailyCoinYear = today.nYear;
-        User()->m_nDailyCoinMonth = today.nMonth;
-        User()->m_nDailyCoinDay = today.nDay;
-    }
     // A social player is logged in through the hub, so the network back-end answers his requests.
     CMenuScene* EnterMenu(const int socialType)
     {

@@ -4,6 +4,7 @@
 #include "Framework/CPopupCBLayer.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
+#include "Framework/GameClock.h"
 #include "Framework/GameLog.h"
 #include "Services/CServiceSettings.h"
 #include "Services/CSocialManager.h"
@@ -75,6 +76,14 @@ void FrontEndTest::TapPopupOK()
     ASSERT_TRUE(popups != nullptr && !popups->m_listPopup.empty()) << "no popup to answer";
     const bool question = popups->m_listPopup.front()->nType == CSceneManager::ePOPUP_TYPE_OK_CANCEL;
     Tap(question ? engine::Point(95, 165) : engine::Point(160, 165));
+}
+
+void FrontEndTest::TakeTodaysCoins()
+{
+    const stDateInfo today = *GetDateInfo();
+    User()->m_nDailyCoinYear = today.nYear;
+    User()->m_nDailyCoinMonth = today.nMonth;
+    User()->m_nDailyCoinDay = today.nDay;
 }
 
 bool FrontEndTest::LogHolds(const std::string& text)

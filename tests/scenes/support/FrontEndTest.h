@@ -33,6 +33,9 @@ protected:
     // Lets the popup's opening animation end, then taps its OK (a notice's or a question's).
     void TapPopupOK();
 
+    // Today's daily coins count as taken, so the frame shows no daily popup.
+    static void TakeTodaysCoins();
+
     static bool LogHolds(const std::string& text);
     static void ClearLog();
 
