@@ -8,11 +8,11 @@
 #include "Framework/CPopupCBLayer.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
-#include "Services/CAnalytics.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
 #include "Services/CSocialMessage.h"
+#include "scenes/support/RecordingAnalytics.h"
 #include "services/JavaCallRecord.h"
 
 namespace screens_test {
@@ -20,29 +20,6 @@ namespace screens_test {
 namespace {
 
 constexpr int kPopupLayerTag = 100;
-
-std::string Text(const char* const text)
-{
-    return text != nullptr ? text : "<none>";
-}
-
-class RecordingAnalytics : public CAnalytics
-{
-public:
-    explicit RecordingAnalytics(std::vector<std::string>& log) : m_log(log) {}
-
-    void Start() override {}
-    void TrackView(const char* /*screenName*/) override {}
-    void TrackEvent(const char* category, const char* action, const char* label, const int value) override
-    {
-        m_log.push_back(Text(category) + "|" + Text(action) + "|" + Text(label) + "|" +
-                        std::to_string(value));
-    }
-    void TrackTransaction(const char*, const char*, const char*, const char*, float) override {}
-
-private:
-    std::vector<std::string>& m_log;  // borrowed from the fixture
-};
 
 }  // namespace
 

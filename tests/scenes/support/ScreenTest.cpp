@@ -9,6 +9,7 @@
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/FileUtils.h"
 #include "Engine/platform/MessageBox.h"
+#include "Engine/platform/WallClock.h"
 #include "Engine/runtime/Director.h"
 #include "Framework/CGameLayer.h"
 #include "Framework/CGameScene.h"
@@ -77,7 +78,13 @@ void ScreenTest::SetUp()
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     m_root = pattern;
     std::filesystem::create_directory(m_root / "save");
+    StartWorld();
+    engine::AudioEngine::shared().clearRecord();
+    engine::MessageBox::clearRecord();
+}
 
+void ScreenTest::StartWorld()
+{
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setWritablePath((m_root / "save").string() + "/");
     files.setResourceRoot(QVX_SOURCE_DIR "/Resources");
@@ -100,9 +107,6 @@ void ScreenTest::SetUp()
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     user->m_strSaveName = CUserDataManager::GUEST_NAME;
     user->SaveUserData();
-
-    engine::AudioEngine::shared().clearRecord();
-    engine::MessageBox::clearRecord();
 }
 
 void ScreenTest::TearDown()
@@ -116,6 +120,9 @@ void ScreenTest::Step(const int frames, const float dt)
 {
     for (int i = 0; i < frames; ++i) {
         engine::Director::shared().stepFrame(dt);
+        if (s_bAdvanceClock) {
+            engine::WallClock::shared().advance(dt);
+        }
     }
 }
 

@@ -25,6 +25,9 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What SetUp builds in the fresh writable folder (m_root / "save"): the screen world above. A fixture
+    // may start the whole application instead.
+    virtual void StartWorld();
 
     static void Step(int frames = 1, float dt = kDt);
     // Touches in design points through the touch dispatch; each Began starts a new touch id.
@@ -50,6 +53,8 @@ protected:
     std::filesystem::path SavePath(const std::string& name) const { return m_root / "save" / name; }
 
     std::filesystem::path m_root;
+    // Step also advances the simulated wall clock by each frame's time, as the host does.
+    static inline bool s_bAdvanceClock = false;
 
 private:
     int m_nTouchId = 0;
