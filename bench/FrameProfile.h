@@ -21,6 +21,10 @@ class FrameProfile
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Room for the frames of a run, so that a profile timed inside another one's frames allocates
+    // nothing there.
+    void Reserve(const std::size_t frames) { m_minUs.reserve(frames); }
+
     // Starts a run; the first is the warm-up.
     void BeginRun()
     {
