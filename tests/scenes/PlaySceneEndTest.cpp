@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Engine/runtime/Director.h"
 #include "Engine/scenefile/NodeLoader.h"
+#include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Framework/CGameLayer.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
+#include "Framework/GameLog.h"
 #include "Scenes/PlayScene/PlayBlitzScene/CPlayBlitzScene.h"
 #include "Scenes/PlayScene/PlayBombScene/CPlayBombScene.h"
+#include "Services/CContentManager.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 #include "scenes/support/ScreenTest.h"
@@ -178,6 +183,57 @@ TEST_F(PlaySceneEndTest, NextRoutesByPlayerViewAndResults)
         scene->release();
         Step();
     }
+}
+
+// The Blitz scene with a library that does not know the level-up layer's class, so its file yields no
+// layer.
+class CWithoutLevelUpScene : public CPlayBlitzScene
+{
+protected:
+    engine::NodeLoaderLibrary* LoaderLibraryFor(const int tag) const override
+    {
+        return tag == eLAYER_TAG_LEVELUP ? engine::NodeLoaderLibrary::createWithDefaults()
+                                         : CPlayBlitzScene::LoaderLibraryFor(tag);
+    }
+};
+
+std::vector<std::string>& LogLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A layer file that yields no layer leaves its tag empty and says so once at load; the game still leads
+// on: Next() passes over the missing level-up view to the menu.
+TEST_F(PlaySceneEndTest, ALayerFileThatYieldsNoLayerLeavesItsTagEmptyWithOneLogLine)
+{
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = CContentManager::ePLAY_MODE_BLITZ;
+    CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_GUEST;
+    LogLines().clear();
+    SetGameLogSink([](const char*, const char* message) { LogLines().emplace_back(message); });
+    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
+    CPlayScene* const scene = new CWithoutLevelUpScene();
+    scenes->m_nCurSceneID = CSceneManager::eSCENE_ID_PLAY_BLITZ;
+    scenes->m_pCurScene = scene;
+    engine::Director::shared().runWithScene(scene);
+    scene->release();
+    Step();
+
+    EXPECT_EQ(scene->GetLayer(CPlayScene::eLAYER_TAG_LEVELUP), nullptr);
+    for (const int tag : {1, 2, 3, 4, 6}) {
+        EXPECT_NE(scene->GetLayer(tag), nullptr) << tag;
+    }
+    const auto namesTheFile = [](const std::string& line) {
+        return line.find("LevelUp.ccbi") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(LogLines().begin(), LogLines().end(), namesTheFile), 1);
+    SetGameLogSink(nullptr);
+
+    scene->m_bLevelUp = true;
+    scene->ViewLayer(CPlayScene::eVIEW_ID_GAMEOVER, true);
+    scene->Next();
+    EXPECT_EQ(scenes->m_nCurSceneID, CSceneManager::eSCENE_ID_MENU);
+    Step(60);
 }
 
 }  // namespace

@@ -121,7 +121,9 @@ void CPlayScene::onEnterImpl()
             GameLog("play scene: no layer class for tag %d yet; \"%s\" is not read", layer.tag, file);
             continue;
         }
-        CreateNode(library, file, layer.zOrder, layer.tag, layer.keepAnimationManager);
+        if (CreateNode(library, file, layer.zOrder, layer.tag, layer.keepAnimationManager) == nullptr) {
+            GameLog("play scene: \"%s\" yields no layer; tag %d stays empty", file, layer.tag);
+        }
     }
     CSingleton<CUserDataManager>::GetSingleton()->SaveUserData();
     ViewLayer(eVIEW_ID_PLAY, true);
