@@ -1,7 +1,11 @@
 #include "host/SceneTreePrinter.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "Engine/graphics/Sprite.h"
+#include "Engine/graphics/SpriteFrameCache.h"
+#include "Engine/graphics/Texture.h"
 #include "Engine/scene/Node.h"
 
 namespace host {
@@ -14,6 +18,21 @@ std::string number(const float value)
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
+}
+
+// What a sprite shows: its frame's name, or the file of its picture. Which
+// colour a block has, which icon a slot shows, is read from this.
+std::string spritePicture(const engine::Sprite& sprite)
+{
+    if (const engine::SpriteFrame* const frame = sprite.displayFrame()) {
+        const std::string name = engine::SpriteFrameCache::shared().nameOfFrame(frame);
+        return " frame=" + (name.empty() ? std::string("?") : name);
+    }
+    const engine::Texture* const texture = sprite.texture();
+    if (texture != nullptr && !texture->sourcePath().empty()) {
+        return " file=" + std::filesystem::path(texture->sourcePath()).filename().string();
+    }
+    return "";
 }
 
 void printSubtree(const engine::Node& node, const int depth, std::ostream& out)
@@ -33,6 +52,9 @@ std::string describeNode(const engine::Node& node)
     line += node.tag() == engine::Node::kNoTag ? std::string("-") : std::to_string(node.tag());
     line += " pos=(" + number(node.position().x) + ", " + number(node.position().y) + ")";
     line += node.isVisible() ? " visible" : " hidden";
+    if (const auto* const sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+        line += spritePicture(*sprite);
+    }
     const std::string text = node.debugText();
     if (!text.empty()) {
         line += " \"" + text + "\"";

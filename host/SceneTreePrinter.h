@@ -11,9 +11,12 @@ namespace host {
 
 // Prints a node and its subtree, one node per line in child order, indented
 // two spaces per level:
-//   Kind tag=T pos=(x, y) visible|hidden "text"
+//   Kind tag=T pos=(x, y) visible|hidden frame=NAME "text"
 // The tag reads "-" for no tag; the text part appears only when the node
-// has one. A null root prints "(no running scene)".
+// has one. A sprite names the frame it shows (as the frame cache lists it,
+// "?" for a frame the cache no longer holds) or, for a picture set from a
+// file, file=NAME with the file's name; a sprite of neither prints nothing
+// more. A null root prints "(no running scene)".
 void printSceneTree(const engine::Node* root, std::ostream& out);
 
 // One node's line, without indentation or line end.

@@ -92,6 +92,20 @@ SpriteFrame* SpriteFrameCache::frameByName(const std::string& name) const
     return it != m_frames.end() ? it->second.frame : nullptr;
 }
 
+std::string SpriteFrameCache::nameOfFrame(const SpriteFrame* const frame) const
+{
+    std::string found;
+    if (frame == nullptr) {
+        return found;
+    }
+    for (const auto& [name, entry] : m_frames) {
+        if (entry.frame == frame && (found.empty() || name < found)) {
+            found = name;
+        }
+    }
+    return found;
+}
+
 void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet)
 {
     frame->retain();

@@ -34,6 +34,10 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame of that name, or null.
     SpriteFrame* frameByName(const std::string& name) const;
+    // A name the frame is listed under (the smallest when it has several),
+    // or "" when it is not in the cache. A walk over every frame: for tools
+    // and tests that print a tree, not for play.
+    std::string nameOfFrame(const SpriteFrame* frame) const;
     std::size_t frameCount() const { return m_frames.size(); }
 
 private:
