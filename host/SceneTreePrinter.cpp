@@ -52,6 +52,10 @@ std::string describeNode(const engine::Node& node)
     line += node.tag() == engine::Node::kNoTag ? std::string("-") : std::to_string(node.tag());
     line += " pos=(" + number(node.position().x) + ", " + number(node.position().y) + ")";
     line += node.isVisible() ? " visible" : " hidden";
+    // Fades show and hide without the visible flag; only a node drawn see-through says so.
+    if (node.opacity() != 255) {
+        line += " opacity=" + std::to_string(node.opacity());
+    }
     if (const auto* const sprite = dynamic_cast<const engine::Sprite*>(&node)) {
         line += spritePicture(*sprite);
     }

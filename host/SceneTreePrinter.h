@@ -11,9 +11,9 @@ namespace host {
 
 // Prints a node and its subtree, one node per line in child order, indented
 // two spaces per level:
-//   Kind tag=T pos=(x, y) visible|hidden frame=NAME "text"
-// The tag reads "-" for no tag; the text part appears only when the node
-// has one. A sprite names the frame it shows (as the frame cache lists it,
+//   Kind tag=T pos=(x, y) visible|hidden opacity=N frame=NAME "text"
+// The tag reads "-" for no tag; the opacity appears only below 255, the
+// text part only when the node has one. A sprite names the frame it shows (as the frame cache lists it,
 // "?" for a frame the cache no longer holds) or, for a picture set from a
 // file, file=NAME with the file's name; a sprite of neither prints nothing
 // more. A null root prints "(no running scene)".

@@ -35,7 +35,7 @@ void adopt(Node* parent, Node* child, const int z, const int tag)
 
 }  // namespace
 
-TEST(PlatformHostTreePrint, EachNodeShowsKindTagPositionVisibilityAndTextInChildOrder)
+TEST(PlatformHostTreePrint, EachNodeShowsKindTagPositionVisibilityOpacityAndTextInChildOrder)
 {
     Node* root = new Node();
     Layer* layer = new Layer();
@@ -45,6 +45,7 @@ TEST(PlatformHostTreePrint, EachNodeShowsKindTagPositionVisibilityAndTextInChild
     Node* label = new TextNode("Play");
     label->setPosition(-1.0f, 2.0f);
     Node* front = new Node();
+    front->setOpacity(40);
 
     adopt(root, front, 1, 7);
     adopt(root, layer, 0, 3);
@@ -56,7 +57,7 @@ TEST(PlatformHostTreePrint, EachNodeShowsKindTagPositionVisibilityAndTextInChild
               "Node tag=- pos=(0, 0) visible\n"
               "  Layer tag=3 pos=(160, 240.5) hidden\n"
               "    Label tag=0 pos=(-1, 2) visible \"Play\"\n"
-              "  Node tag=7 pos=(0, 0) visible\n");
+              "  Node tag=7 pos=(0, 0) visible opacity=40\n");
     root->release();
 }
 
