@@ -1,0 +1,88 @@
+#pragma once
+
+// Runs the headless host `quorvix` as a process, the way a player's session is replayed, and reads the
+// scene trees it prints. Only for test programs built with the host's path (QVX_HOST_BINARY).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host_test {
+
+struct HostOptions
+{
+    std::filesystem::path script;
+    std::filesystem::path writable;  // made by the host when missing
+    std::string surface = "640x960";
+    std::string language = "ko";
+    std::string seed = "1";
+    std::string clockStart = "2024-01-01T00:00:00Z";
+    double durationSeconds = 10;
+};
+
+struct HostResult
+{
+    int exitStatus = -1;
+    std::string out;  // prints, message boxes and the summary line
+    std::string err;  // the debug log and the host's notes
+    double wallSeconds = 0;
+};
+
+// Runs the host with the game's own Resources/ as the root; the exit status is the process's.
+HostResult RunHost(const HostOptions& options);
+
+// A fresh empty folder under the temporary directory, removed with the object.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// One printed node: "Kind tag=T pos=(x, y) visible|hidden [opacity=N] [frame=NAME|file=NAME] ["text"]".
+struct PrintedNode
+{
+    std::string kind;
+    int tag = -1;  // -1 for no tag
+    float x = 0;
+    float y = 0;
+    bool visible = false;
+    int opacity = 255;
+    std::string frame;  // the frame or picture file a sprite shows
+    std::string text;
+    std::vector<std::unique_ptr<PrintedNode>> children;
+    const PrintedNode* parent = nullptr;
+
+    // The first child that matches: "Kind", "Kind#tag", "#tag" or "Kind@x,y" (its position).
+    const PrintedNode* Child(const std::string& selector) const;
+    std::vector<const PrintedNode*> ChildrenOfKind(const std::string& kind) const;
+    // Drawn: visible with some opacity, and so is every node above it.
+    bool Shown() const;
+};
+
+// The scene tree printed at a time of the session ("7.400"), or a null root when there is no such print.
+class TreePrint
+{
+public:
+    TreePrint(const std::string& output, const std::string& time);
+
+    const PrintedNode* root() const { return m_root.get(); }
+    const std::string& text() const { return m_text; }
+    // Follows selectors from the root (the scene) down; null when one matches nothing.
+    const PrintedNode* Find(const std::vector<std::string>& path) const;
+    // The kinds of the scene's children that are visible, in child order.
+    std::vector<std::string> VisibleLayers() const;
+
+private:
+    std::string m_text;
+    std::unique_ptr<PrintedNode> m_root;
+};
+
+}  // namespace host_test
