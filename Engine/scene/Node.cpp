@@ -13,6 +13,43 @@ namespace engine {
 
 namespace {
 std::uint64_t g_nextArrival = 1;
+
+// The running-state passes walk a snapshot of a child list, since a hook may
+// add or remove children meanwhile. The snapshots of nested passes lie one over
+// the other on this stack, which keeps its room: once the deepest tree has been
+// walked, entering and leaving (a list's rows scrolling in and out) allocate
+// nothing. The tree lives on one thread; the stack is never freed, so a node
+// let go while the program ends still finds it.
+std::vector<Node*>& childSnapshots()
+{
+    static std::vector<Node*>* const stack = new std::vector<Node*>();
+    return *stack;
+}
+
+// The children as they were when it was made, each retained until the pass
+// lets it go. Indexed, since nested snapshots may move the stack's storage.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : m_begin(childSnapshots().size())
+    {
+        std::vector<Node*>& stack = childSnapshots();
+        stack.insert(stack.end(), children.begin(), children.end());
+        m_size = children.size();
+        for (Node* child : children) {
+            child->retain();
+        }
+    }
+    ~ChildSnapshot() { childSnapshots().resize(m_begin); }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::size_t size() const { return m_size; }
+    Node* operator[](const std::size_t index) const { return childSnapshots()[m_begin + index]; }
+
+private:
+    std::size_t m_begin;
+    std::size_t m_size = 0;
+};
 }
 
 Node* Node::create()
@@ -325,11 +362,9 @@ Rect Node::boundingBox() const
 void Node::onEnter()
 {
     m_running = true;
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    const ChildSnapshot children(m_children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* const child = children[i];
         // A hook may have taken it out meanwhile.
         if (child->m_parent == this && !child->m_running) {
             child->onEnter();
@@ -343,11 +378,9 @@ void Node::onExit()
 {
     pauseSchedulerAndActions();
     m_running = false;
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    const ChildSnapshot children(m_children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* const child = children[i];
         if (child->m_parent == this && child->m_running) {
             child->onExit();
         }
@@ -359,11 +392,9 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    const ChildSnapshot children(m_children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* const child = children[i];
         child->cleanup();
         child->release();
     }
