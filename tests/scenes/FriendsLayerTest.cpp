@@ -104,10 +104,7 @@ protected:
         SetGameClock(clock);
         RecordMenuScreenAnalytics();
         // No reward popups on the menu's way in: today's coins and the log-in reward are taken.
-        const stDateInfo today = *GetDateInfo();
-        User()->m_nDailyCoinYear = today.nYear;
-        User()->m_nDailyCoinMonth = today.nMonth;
-        User()->m_nDailyCoinDay = today.nDay;
+        TakeTodaysCoins();
         User()->m_bFacebookLoginReward = true;
         // A day of the tournament left: the main menu counts down instead of checking the tournament
         // behind the loading overlay, which would take the taps.
