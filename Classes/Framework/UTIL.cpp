@@ -12,6 +12,7 @@
 
 #include "Engine/platform/RandomSeedHook.h"
 #include "Framework/GameClock.h"
+#include "Framework/GameLog.h"
 
 namespace UTIL {
 
@@ -214,6 +215,28 @@ bool IsFormatOf(const char* const format, const std::string_view conversions)
         ++found;
     }
     return found == conversions.size();
+}
+
+std::string FormatWithText(const char* const format, const std::string& argument)
+{
+    if (!IsFormatOf(format, "s")) {
+        GameLog("text \"%s\" is not a format of one text", format != nullptr ? format : "");
+        return std::string(format != nullptr ? format : "") + " " + argument;
+    }
+    std::string text;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            text += *p;
+            continue;
+        }
+        ++p;
+        if (*p == 's') {
+            text += argument;
+        } else {
+            text += '%';
+        }
+    }
+    return text;
 }
 
 const char* GetDecimalString(const float value, const int digits)

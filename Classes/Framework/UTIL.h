@@ -64,6 +64,9 @@ const char* GetTimeString(unsigned int seconds);
 // each a '%' and one letter ("%%" a literal per cent), are exactly `conversions`, in order ("ds": one
 // number, then one text). A text that fails is never used as a format.
 bool IsFormatOf(const char* format, std::string_view conversions);
+// A table text of one text conversion ("%s") printed with `argument` in its place, the argument never
+// read as a format. A table text of another form gives itself, a blank and the argument.
+std::string FormatWithText(const char* format, const std::string& argument);
 
 // Test-only seam: from now on every draw takes the next of `rawValues` in place of the generator's own
 // value (each as the generator would give it, 0 to 2^31 - 1; GetRand100 and GetRand1000 still take it

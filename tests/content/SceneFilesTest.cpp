@@ -36,6 +36,8 @@
 #include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
 #include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
+#include "Scenes/MenuScene/GiftShopLayer/CGiftShopCBLayer.h"
+#include "Scenes/MenuScene/MessageBoxLayer/CMessageBoxCBLayer.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
 #include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
 #include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
@@ -601,6 +603,54 @@ std::vector<std::string> TourEndFaults(CGameLayer* const layer)
     return faults;
 }
 
+std::vector<std::string> GiftShopFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CGiftShopCBLayer*>(layer) == nullptr) {
+        return {"not the gift shop"};
+    }
+    using T = CGiftShopCBLayer;
+    std::vector<std::string> faults = TagKindFaults(layer, {{T::eTAG_SEND, TagKind::Button},
+                                                            {T::eTAG_CAPTION, TagKind::Label},
+                                                            {T::eTAG_BACK, TagKind::Button},
+                                                            {T::eTAG_LIST_HOLDER, TagKind::Node}});
+    Append(faults, HolderFaults(layer, T::eTAG_LIST_HOLDER));
+    MissingPictures(layer, "root", faults);
+    return faults;
+}
+
+// The result panel is a holder too: its button and the count beside each gift's icon.
+std::vector<std::string> MessageBoxFaults(CGameLayer* const layer)
+{
+    if (dynamic_cast<CMessageBoxCBLayer*>(layer) == nullptr) {
+        return {"not the message box"};
+    }
+    using T = CMessageBoxCBLayer;
+    std::vector<std::string> faults = TagKindFaults(layer, {{T::eTAG_CLOSE, TagKind::Button},
+                                                            {T::eTAG_LIST_HOLDER, TagKind::Node},
+                                                            {T::eTAG_CAPTION, TagKind::Label},
+                                                            {T::eTAG_RECEIVE_ALL, TagKind::Button},
+                                                            {T::eTAG_CLOSE_EMPTY, TagKind::Button},
+                                                            {T::eTAG_RESULT_PANEL, TagKind::Node}});
+    Append(faults, HolderFaults(layer, T::eTAG_LIST_HOLDER));
+    Append(faults, HolderFaults(layer, T::eTAG_RESULT_PANEL));
+    if (engine::Node* const panel = layer->childByTag(T::eTAG_RESULT_PANEL)) {
+        const auto* const ok = dynamic_cast<engine::ControlButton*>(panel->childByTag(T::eRESULT_TAG_OK));
+        if (ok == nullptr || ok->preferredSize().width <= 0.0f) {
+            faults.emplace_back("the result panel's button");
+        }
+        for (int tag = T::eRESULT_TAG_FIRST_COUNT; tag <= T::eRESULT_TAG_LAST_COUNT; ++tag) {
+            if (engine::TextLabel::fromNode(panel->childByTag(tag)) == nullptr) {
+                faults.push_back("result label " + std::to_string(tag));
+            }
+        }
+        if (panel->isVisible()) {
+            faults.emplace_back("the result panel shows before a receive");
+        }
+    }
+    MissingPictures(layer, "root", faults);
+    return faults;
+}
+
 const std::vector<std::string> kGameOverMembers = {
     "m_pScoreLabel",          "m_pCoinLabel",           "m_pBonusTitleLabel", "m_pBonusScoreLabel",
     "m_pBestComboTitleLabel", "m_pBestComboCountLabel", "m_pBoxValueLabel",   "m_pPlayCtrlBt"};
@@ -663,6 +713,10 @@ const std::vector<SceneFileContract>& Contracts()
          {10, 11, 12, 13, 14, 15, 16, 17},
          {},
          content_test::ItemSetFaults},
+        {"GiftShop.ccbi", kMenu, 11, "CGiftShopCBLayer", {}, {"_btSendGift", "_btBack"}, {10, 11, 12, 13}, {},
+         GiftShopFaults},
+        {"MessageBox.ccbi", kMenu, 10, "CMessageBoxCBLayer", {}, {"_btOK", "_btAllReceive", "_btReciveOK"},
+         {10, 11, 12, 13, 14, 15}, {}, MessageBoxFaults},
         {"TopInfo.ccbi",
          kMenu,
          3,

@@ -57,15 +57,10 @@ TEST_F(MenuSceneTest, EnteringBuildsEveryLayerWithAClassAndShowsNoFileMissingBox
     CMenuScene* const menu = EnterMenu(eSOCIAL_TYPE_GUEST);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
-    for (const int tag : {CMenuScene::eLAYER_TAG_MENUBACK, CMenuScene::eLAYER_TAG_TOPINFO,
-                          CMenuScene::eLAYER_TAG_GUESTMENU, CMenuScene::eLAYER_TAG_MENU,
-                          CMenuScene::eLAYER_TAG_ITEMSET, CMenuScene::eLAYER_TAG_GAMESELECT}) {
+    for (int tag = CMenuScene::eLAYER_TAG_MENUBACK; tag <= CMenuScene::eLAYER_TAG_GAMESELECT; ++tag) {
         EXPECT_NE(menu->GetLayer(tag), nullptr) << tag;
     }
-    EXPECT_NE(menu->GetLayer(CMenuScene::eLAYER_TAG_FRIENDS), nullptr);
-    // The message box has no class yet: its file is not read and its tag stays empty.
-    EXPECT_EQ(menu->GetLayer(CMenuScene::eLAYER_TAG_MESSAGEBOX), nullptr);
-    EXPECT_TRUE(LogHolds("CMessageBoxCBLayer"));
+    EXPECT_FALSE(LogHolds("no layer class")) << "every layer has its class";
     EXPECT_EQ(menu->m_nCurViewID, CMenuScene::eVIEW_ID_GUEST_MENU);
     EXPECT_TRUE(menu->GetLayer(CMenuScene::eLAYER_TAG_GUESTMENU)->m_bEnable);
     EXPECT_FALSE(menu->GetLayer(CMenuScene::eLAYER_TAG_MENU)->m_bEnable);

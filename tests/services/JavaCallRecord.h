@@ -66,4 +66,21 @@ inline std::vector<std::string> Calls()
     return lines;
 }
 
+// The calls of one method, each as "arg | arg ...".
+inline std::vector<std::string> ArgumentsOf(const std::string& method)
+{
+    std::vector<std::string> lines;
+    for (const auto& call : Bridge().calls()) {
+        if (call.name != method) {
+            continue;
+        }
+        std::string line;
+        for (const auto& arg : call.args) {
+            line += (line.empty() ? "" : " | ") + Describe(arg);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace java_calls

@@ -84,6 +84,7 @@ AtlasSheet MenuScreensSheet::sheet()
     s.add("MSMedal", medal());
     s.add("MSLaurelLeft", laurel(true));
     s.add("MSLaurelRight", laurel(false));
+    s.add("MSGiftPanel", bordered(260, 300, 14, kSkyTop, kBlueDark));
     return s;
 }
 

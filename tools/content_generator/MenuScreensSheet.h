@@ -7,10 +7,10 @@
 
 namespace content {
 
-// The pictures of the settings, coin-shop, news and tournament-end screens, in a sheet of their own,
-// "MenuScreens", which their scene files name (the reader loads it on first use); frame names start with
-// "MS" so they never clash with the frames of the sheets loaded beside it. Also the two built-in news
-// pictures "100_KR.png" and "100_EN.png", shown until a newer picture has been downloaded.
+// The pictures of the settings, coin-shop, news, tournament-end, gift-shop and message-box screens, in a
+// sheet of their own, "MenuScreens", which their scene files name (the reader loads it on first use);
+// frame names start with "MS" so they never clash with the frames of the sheets loaded beside it. Also the
+// two built-in news pictures "100_KR.png" and "100_EN.png", shown until a newer picture has been downloaded.
 class MenuScreensSheet
 {
 public:

@@ -11,10 +11,12 @@
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
 #include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/GameSelectLayer/CGameSelectCBLayer.h"
+#include "Scenes/MenuScene/GiftShopLayer/CGiftShopCBLayer.h"
 #include "Scenes/MenuScene/GuestMenuLayer/CGuestMenuCBLayer.h"
 #include "Scenes/MenuScene/ItemSetLayer/CItemSetCBLayer.h"
 #include "Scenes/MenuScene/MenuBackLayer/CMenuBackCBLayer.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
+#include "Scenes/MenuScene/MessageBoxLayer/CMessageBoxCBLayer.h"
 #include "Scenes/MenuScene/NewsLayer/CNewsCBLayer.h"
 #include "Scenes/MenuScene/SettingLayer/CSettingCBLayer.h"
 #include "Scenes/MenuScene/TourEndLayer/CTourEndCBLayer.h"
@@ -55,8 +57,10 @@ constexpr std::array<LayerFile, 13> kLayers{{
      NewLoader<CCoinShopCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_FRIENDS, 15, "Friends.ccbi", "CFriendsCBLayer", NewLoader<CFriendsCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_TOUREND, 16, "TourEnd.ccbi", "CTourEndCBLayer", NewLoader<CTourEndCBLayerLoader>},
-    {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer", nullptr},
-    {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer", nullptr},
+    {CMenuScene::eLAYER_TAG_MESSAGEBOX, 16, "MessageBox.ccbi", "CMessageBoxCBLayer",
+     NewLoader<CMessageBoxCBLayerLoader>},
+    {CMenuScene::eLAYER_TAG_GIFTSHOP, 16, "GiftShop.ccbi", "CGiftShopCBLayer",
+     NewLoader<CGiftShopCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_NEWS, 20, "News.ccbi", "CNewsCBLayer", NewLoader<CNewsCBLayerLoader>},
     {CMenuScene::eLAYER_TAG_GAMESELECT, 0, "GameSelect.ccbi", "CGameSelectCBLayer",
      NewLoader<CGameSelectCBLayerLoader>},

@@ -172,18 +172,7 @@ bool MenuScreenTest::OverlayShown() const
 
 std::vector<std::string> MenuScreenTest::JavaCalls(const std::string& method)
 {
-    std::vector<std::string> lines;
-    for (const auto& call : java_calls::Bridge().calls()) {
-        if (call.name != method) {
-            continue;
-        }
-        std::string line;
-        for (const auto& arg : call.args) {
-            line += (line.empty() ? "" : " | ") + java_calls::Describe(arg);
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return java_calls::ArgumentsOf(method);
 }
 
 std::vector<std::string>& MenuScreenTest::Analytics()

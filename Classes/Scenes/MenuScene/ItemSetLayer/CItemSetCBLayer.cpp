@@ -15,6 +15,7 @@
 #include "Framework/GameLog.h"
 #include "Framework/UTIL.h"
 #include "Scenes/MenuScene/CNoticeChargeCoin_PopupDelegate.h"
+#include "Scenes/MenuScene/PendingItemPayment.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayerCell.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CAnalyticsManager.h"
@@ -255,15 +256,7 @@ void CItemSetCBLayer::UpdateUserItemInfo(const int itemId, const bool equip)
     CUserDataManager* const user = User();
     const int owned = user->GetItemCount(itemId);
     if (owned < 1) {
-        const int before = user->m_nCoin;
-        const long long wanted = static_cast<long long>(before) + (equip ? -info->nPrice : info->nPrice);
-        const int after = static_cast<int>(std::clamp<long long>(wanted, 0, CUserDataManager::MAX_COIN));
-        // The label counts by what really changed, the pending spend follows the payment.
-        if (CTopInfoCBLayer* const topInfo = CTopInfoCBLayer::OfCurrentScene()) {
-            topInfo->UpdateCoinLabel(before, after - before);
-        }
-        user->m_nCoin = after;
-        user->AddPendingSpend(before - after);
+        PayPendingItem(info->nPrice, equip, CTopInfoCBLayer::OfCurrentScene());
         return;
     }
     m_mapShowItemCount[itemId] = equip ? owned - 1 : owned;

@@ -73,6 +73,15 @@ engine::Node* PlaceOnRow(engine::Node& row, engine::Node* const node, const engi
     return node;
 }
 
+engine::Sprite* AddRowBackground(engine::Node& row)
+{
+    engine::Sprite* const background = PlaceOnRow(row, CreateRowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
+    if (background != nullptr) {
+        background->setOpacity(kBackgroundOpacity);
+    }
+    return background;
+}
+
 void ShowRowPhoto(engine::Sprite* const photo, engine::Texture* const texture)
 {
     if (photo == nullptr) {
@@ -93,10 +102,7 @@ void stRankRowNodes::Build(engine::Node& cell, const eKIND kind)
     const engine::Point centre(0.5f, 0.5f);
     const float columnX = kind == eKIND_TOUR ? 130.0f : 120.0f;
 
-    m_pBackground = PlaceOnRow(cell, CreateRowSprite(kSpriteRowFrame), {0.0f, 0.0f}, {0.0f, 0.0f});
-    if (m_pBackground != nullptr) {
-        m_pBackground->setOpacity(kBackgroundOpacity);
-    }
+    m_pBackground = AddRowBackground(cell);
     m_pRankLabel = PlaceOnRow(cell, engine::BitmapFontLabel::create("", kBitmapFont), {21.0f, cy - 2.0f},
                               left, kZOrderFront);
     if (m_pRankLabel != nullptr) {

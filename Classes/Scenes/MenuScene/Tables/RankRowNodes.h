@@ -74,5 +74,7 @@ NodeType* PlaceOnRow(engine::Node& row, NodeType* const node, const engine::Poin
     PlaceOnRow(row, static_cast<engine::Node*>(node), position, anchor, zOrder);
     return node;
 }
+// The row frame (sprite 32) behind a list row of 293 x 50, from its lower-left corner; null when missing.
+engine::Sprite* AddRowBackground(engine::Node& row);
 // Shows the photo with the texture; a null or empty texture (no photo loaded, a missing file) hides it.
 void ShowRowPhoto(engine::Sprite* photo, engine::Texture* texture);

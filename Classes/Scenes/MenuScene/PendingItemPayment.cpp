@@ -1,0 +1,21 @@
+#include "Scenes/MenuScene/PendingItemPayment.h"
+
+#include <algorithm>
+
+#include "Framework/CSingleton.h"
+#include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CUserDataManager.h"
+
+int PayPendingItem(const int price, const bool pay, CTopInfoCBLayer* const topBar)
+{
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    const int before = user->m_nCoin;
+    const long long wanted = static_cast<long long>(before) + (pay ? -price : price);
+    const int after = static_cast<int>(std::clamp<long long>(wanted, 0, CUserDataManager::MAX_COIN));
+    if (topBar != nullptr) {
+        topBar->UpdateCoinLabel(before, after - before);
+    }
+    user->m_nCoin = after;
+    user->AddPendingSpend(before - after);
+    return before - after;
+}
