@@ -311,7 +311,16 @@ TEST_F(GiftShopLayerTest, AFriendOnCoolDownCountsDownWhenTouchedAndTheChosenCard
     Tap(UserCard(2));
     EXPECT_EQ(Shop()->GetSelectedUser(), "102");
     EXPECT_EQ(Recipient(2)->m_pBackground->color(), kGreen);
-    EXPECT_EQ(Recipient(1)->m_pBackground->color(), kEvenRow);
+    EXPECT_EQ(Recipient(1)->m_pBackground->color(), kEvenRow) << "the reload ended the countdown";
+    EXPECT_FALSE(Recipient(1)->m_pTimeLabel->isVisible());
+
+    // Leaving while a card counts: the list goes with its cells and nothing runs on.
+    Tap(UserCard(1));
+    Step(2);
+    ASSERT_TRUE(Recipient(1)->m_pTimeLabel->isVisible());
+    Tap(kBack);
+    Step(90);
+    EXPECT_EQ(Shop()->GetUserCardTable(), nullptr);
 }
 
 TEST_F(GiftShopLayerTest, ACardWhoseFriendLeftTheRecordsIgnoresTouches)
