@@ -13,6 +13,7 @@
 #include "Services/CServerParser.h"
 #include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
+#include "Services/CTourManager.h"
 #include "Services/CUserDataManager.h"
 #include "services/JavaCallRecord.h"
 
@@ -53,6 +54,9 @@ void GiftScreensTest::SetUp()
                                                                      row[0], row[1]);
     }
     CSingleton<CAnalyticsManager>::GetSingleton()->Start();
+    // A day of the tournament left: the main menu counts down instead of checking the tournament behind
+    // the loading overlay, which would take the taps.
+    CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
 
     // The network back-end, as a log-in request makes it; its result never comes.
     Hub()->SendSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_LOGIN, "", "", eSOCIAL_TYPE_FACEBOOK));
