@@ -35,11 +35,8 @@ void GiftScreensTest::SetUp()
     };
     SetGameClock(clock);
 
+    TakeTodaysCoins();
     CUserDataManager* const user = User();
-    const stDateInfo today = *GetDateInfo();
-    user->m_nDailyCoinYear = today.nYear;
-    user->m_nDailyCoinMonth = today.nMonth;
-    user->m_nDailyCoinDay = today.nDay;
     user->m_bFacebookLoginReward = true;
     user->m_MyInfo.strDBID = "55";
     user->m_nCoin = 500;
