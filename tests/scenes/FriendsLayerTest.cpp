@@ -26,9 +26,11 @@
 #include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
 #include "Services/CTourManager.h"
+#include "Services/CTutorialManager.h"
 #include "Services/CUserDataManager.h"
 #include "engine/GraphicsTestSupport.h"
 #include "scenes/support/FrontEndTest.h"
+#include "scenes/support/GiftScreensTest.h"
 #include "scenes/support/MenuScreenTest.h"
 #include "services/JavaCallRecord.h"
 
@@ -639,6 +641,53 @@ TEST_F(FriendsFileTest, MissingTitleAndHolderAreLoggedAndTheScreenGoesOn)
     Tap(kBackButton);
     Step();
     EXPECT_EQ(m_pScene->m_vecViews.back(), kMenuView);
+}
+
+// ---- An invitation left unanswered, then a gift send ----------------------------------------------------
+
+class FriendInviteThenGiftTest : public GiftScreensTest
+{
+};
+
+// The app request of an invitation and that of a gift both answer with kind 8 and no friend id: an
+// invitation left unanswered when the friends screen closes must not take the gift's answer (1000 coins and
+// the invitation's stamp); the gift completes as its own, with one post.
+TEST_F(FriendInviteThenGiftTest, AnUnansweredInvitationTakesNothingFromAGiftSend)
+{
+    CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_GIFT,
+                                                                   false);
+    CUserDataManager::stUserInfo notPlaying;
+    notPlaying.strFBID = "n1";
+    notPlaying.strName = "Nia";
+    User()->AddFriendInfo(notPlaying);
+    AddPlayFriend("fa", "Ann", "101");
+    m_http.script("post_gift", {.body = ""});
+    CMenuScene* const menu = EnterMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->ViewLayer(kFriendsView, true);
+    Step();
+    Tap(OnButton(1));
+    TapPopupOK();
+    Step(2);
+    ASSERT_EQ(JavaCalls("facebookRequestFriend").size(), 1u);
+    ASSERT_NE(Hub()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_FRIEND_INVITE_REQUEST), nullptr);
+
+    menu->ViewLayer(CMenuScene::eVIEW_ID_GIFT_SHOP, true);
+    Step();
+    const int coins = User()->m_nCoin;
+    // Item 3 (the first card, 30 coins) to Ann (the card below the player's own).
+    Tap({65, 145});
+    Tap({160, 316});
+    Tap({95, 60});
+    TapPopupOK();
+    Step();
+    ASSERT_EQ(JavaCalls("facebookRequestFriend").size(), 2u);
+    SocialResult(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    Step(5);
+    EXPECT_EQ(Bodies("post_gift").size(), 1u);
+    EXPECT_EQ(User()->m_nCoin, coins - 30) << "the gift's price, and no invitation reward";
+    EXPECT_EQ(User()->GetInviteFriendCheckTime("n1"), 0);
+    EXPECT_EQ(Hub()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_FRIEND_INVITE_REQUEST), nullptr);
 }
 
 }  // namespace screens_test
