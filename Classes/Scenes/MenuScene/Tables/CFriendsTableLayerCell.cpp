@@ -1,7 +1,5 @@
 #include "Scenes/MenuScene/Tables/CFriendsTableLayerCell.h"
 
-#include <cstdio>
-
 #include "Engine/graphics/Sprite.h"
 #include "Engine/graphics/Texture.h"
 #include "Engine/text/BitmapFontLabel.h"
@@ -12,7 +10,6 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/CTextManager.h"
-#include "Framework/GameClock.h"
 #include "Framework/GameLog.h"
 #include "Scenes/MenuScene/Tables/CFriendInvite_PopupDelegate.h"
 #include "Scenes/MenuScene/Tables/RankRowNodes.h"
@@ -150,17 +147,11 @@ void CFriendsTableLayerCell::_btInvite(engine::RefCounted* /*sender*/)
     if (m_strSocialID.empty()) {
         return;
     }
-    const std::int64_t stamp =
-        CSingleton<CUserDataManager>::GetSingleton()->GetInviteFriendCheckTime(m_strSocialID);
-    const std::int64_t left = stamp + kCoolDownSeconds - GetIntervalSecond();
-    m_fSecondAccumulator = 1.0f;
-    // A stamp of the same second leaves exactly an hour: no cool-down, as for a stamp an hour old.
-    if (left >= 1 && left < kCoolDownSeconds) {
-        m_nLeftSeconds = static_cast<int>(left);
+    if (m_coolDown.Start(
+            CSingleton<CUserDataManager>::GetSingleton()->GetInviteFriendCheckTime(m_strSocialID))) {
         StartTimeCheck();
         return;
     }
-    m_nLeftSeconds = 0;
     // The name is only joined to the question, never read as a format.
     std::string question = m_pNameLabel != nullptr ? m_pNameLabel->string() : std::string();
     question += Text(kTextAskInvite);
@@ -179,19 +170,8 @@ void CFriendsTableLayerCell::StartTimeCheck()
 
 void CFriendsTableLayerCell::Update(const float dt)
 {
-    if (m_nLeftSeconds < 1) {
+    if (!m_coolDown.Step(dt, m_pTimeLabel)) {
         EndTimeCheck();
-        return;
-    }
-    m_fSecondAccumulator += dt;
-    if (m_fSecondAccumulator > 1.0f) {
-        --m_nLeftSeconds;
-        char text[16] = {};
-        std::snprintf(text, sizeof(text), "%d:%02d", m_nLeftSeconds / 60, m_nLeftSeconds % 60);
-        if (m_pTimeLabel != nullptr) {
-            m_pTimeLabel->setString(text);
-        }
-        m_fSecondAccumulator = 0.0f;
     }
 }
 

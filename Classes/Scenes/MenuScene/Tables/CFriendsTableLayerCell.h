@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Framework/CGameTableLayerCell.h"
+#include "Scenes/MenuScene/Tables/CoolDownCount.h"
 
 namespace engine {
 class BitmapFontLabel;
@@ -19,8 +20,6 @@ class Texture;
 class CFriendsTableLayerCell : public CGameTableLayerCell
 {
 public:
-    static constexpr int kCoolDownSeconds = 3600;
-
     explicit CFriendsTableLayerCell(const engine::Point& center);
     ~CFriendsTableLayerCell() override;
 
@@ -51,6 +50,5 @@ public:
 
 private:
     std::string m_strSocialID;
-    float m_fSecondAccumulator = 1.0f;
-    int m_nLeftSeconds = 0;
+    stCoolDownCount m_coolDown;
 };

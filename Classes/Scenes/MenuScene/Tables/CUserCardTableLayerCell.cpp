@@ -1,15 +1,11 @@
 #include "Scenes/MenuScene/Tables/CUserCardTableLayerCell.h"
 
-#include <cstdint>
-#include <cstdio>
-
 #include "Engine/graphics/Sprite.h"
 #include "Engine/graphics/Texture.h"
 #include "Engine/text/BitmapFontLabel.h"
 #include "Engine/text/SystemFontLabel.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
-#include "Framework/GameClock.h"
 #include "Framework/GameLog.h"
 #include "Framework/UTIL.h"
 #include "Scenes/MenuScene/Tables/RankRowNodes.h"
@@ -20,7 +16,6 @@ namespace {
 constexpr int kSpritePhotoFrame = 36;
 constexpr int kTextOwnCard = 72;
 constexpr int kZOrderPhoto = 10;
-constexpr std::int64_t kCoolDownSeconds = 3600;
 constexpr float kPhotoX = 55.0f;
 
 constexpr const char* kBitmapFont = "Font_Godo.fnt";
@@ -123,16 +118,10 @@ bool CUserCardTableLayerCell::IsSelectEnable()
         GameLog("user card: the friend of this card is gone from the records");
         return false;
     }
-    const std::int64_t left =
-        user->GetFirendGiftRequestCheckTime(m_strSocialID) + kCoolDownSeconds - GetIntervalSecond();
-    m_fSecondAccumulator = 1.0f;
-    // Exactly an hour left is a stamp of this very second: no cool-down, as for none at all.
-    if (left >= 1 && left < kCoolDownSeconds) {
-        m_nLeftSeconds = static_cast<int>(left);
+    if (m_coolDown.Start(user->GetFirendGiftRequestCheckTime(m_strSocialID))) {
         StartTimeCheck();
         return false;
     }
-    m_nLeftSeconds = 0;
     return true;
 }
 
@@ -150,18 +139,7 @@ void CUserCardTableLayerCell::EndTimeCheck()
 
 void CUserCardTableLayerCell::Update(const float dt)
 {
-    if (m_nLeftSeconds < 1) {
+    if (!m_coolDown.Step(dt, m_pTimeLabel)) {
         EndTimeCheck();
-        return;
-    }
-    m_fSecondAccumulator += dt;
-    if (m_fSecondAccumulator > 1.0f) {
-        --m_nLeftSeconds;
-        char text[16];
-        std::snprintf(text, sizeof(text), "%d:%02d", m_nLeftSeconds / 60, m_nLeftSeconds % 60);
-        if (m_pTimeLabel != nullptr) {
-            m_pTimeLabel->setString(text);
-        }
-        m_fSecondAccumulator = 0.0f;
     }
 }

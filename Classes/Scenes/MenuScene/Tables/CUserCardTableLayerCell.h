@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Framework/CGameTableLayerCell.h"
+#include "Scenes/MenuScene/Tables/CoolDownCount.h"
 #include "Services/CUserDataManager.h"
 
 namespace engine {
@@ -46,8 +47,7 @@ public:
     engine::SystemFontLabel* m_pCaptionLabel = nullptr;
 
 private:
-    float m_fSecondAccumulator = 1.0f;
-    int m_nLeftSeconds = 0;
+    stCoolDownCount m_coolDown;
     bool m_bFriend = false;
     std::string m_strSocialID;
     std::string m_strServerID;
