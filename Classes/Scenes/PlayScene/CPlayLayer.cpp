@@ -16,6 +16,7 @@
 #include "Framework/CSoundManager.h"
 #include "Framework/GameLog.h"
 #include "Framework/UTIL.h"
+#include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/CPlayScene.h"
 #include "Scenes/PlayScene/GameOverLayer/CGameOverCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
@@ -77,6 +78,7 @@ CPlayLayer::~CPlayLayer()
     ReleaseMemberNode(m_pComboLabel);
     ReleaseMemberNode(m_pRemixCtrlBt);
     ReleaseMemberNode(m_pPauseCtrlBt);
+    ReleaseMemberNode(m_pChallengeNode);
 }
 
 void CPlayLayer::backKeyPressed()
@@ -105,6 +107,9 @@ engine::ControlHandler CPlayLayer::resolveControlHandler(engine::RefCounted* con
     if (name == "_btRemix") {
         return MakeControlHandler(this, &CPlayLayer::_btRemix);
     }
+    if (name == "_btChallengeOK") {
+        return MakeControlHandler(this, &CPlayLayer::_btChallengeOK);
+    }
     return {};
 }
 
@@ -128,6 +133,9 @@ bool CPlayLayer::bindMember(engine::RefCounted* const target, const std::string&
     }
     if (name == "m_pPauseCtrlBt") {
         return BindMemberNode(m_pPauseCtrlBt, node);
+    }
+    if (name == "m_pChallengeNode") {
+        return BindMemberNode(m_pChallengeNode, node);
     }
     return false;
 }
@@ -334,6 +342,30 @@ void CPlayLayer::_btRemix(engine::RefCounted* /*sender*/, engine::ControlEvent /
         m_pRemixCtrlBt->setScale(1.0f);
     }
     RemixBlocks();
+}
+
+void CPlayLayer::_btChallengeOK(engine::RefCounted* /*sender*/, engine::ControlEvent /*event*/)
+{
+    if (CChallengeCBNode::IsPausePopupUp(this)) {
+        return;
+    }
+    if (m_pChallengeNode != nullptr) {
+        m_pChallengeNode->SetVisibleChallengeWindow(false);
+    }
+    SetPause(false);
+    PlayStartAnimation();
+}
+
+bool CPlayLayer::HasChallengeTarget() const
+{
+    return m_pChallengeNode != nullptr && m_pChallengeNode->IsActive();
+}
+
+void CPlayLayer::OnScore(const int score)
+{
+    if (m_pChallengeNode != nullptr) {
+        m_pChallengeNode->UpdateScoreGageAndLabel(score);
+    }
 }
 
 void CPlayLayer::Update(const float dt)

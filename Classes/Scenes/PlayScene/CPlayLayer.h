@@ -9,6 +9,7 @@ class BitmapFontLabel;
 class ControlButton;
 }  // namespace engine
 
+class CChallengeCBNode;
 class CPlayBoard;
 
 // The play scene file's node that holds the board: it makes the board when loading has finished, with the
@@ -100,10 +101,11 @@ public:
     // Back and Menu pause the game while the pause button is enabled, else nothing.
     void backKeyPressed() override;
     void menuKeyPressed() override;
-    // "_btPause" and "_btRemix"; the mode layers extend the list.
+    // "_btPause", "_btRemix" and "_btChallengeOK"; the mode layers extend the list.
     engine::ControlHandler resolveControlHandler(engine::RefCounted* target,
                                                  const std::string& name) override;
-    // "m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel", "m_pRemixCtrlBt", "m_pPauseCtrlBt".
+    // "m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel", "m_pRemixCtrlBt", "m_pPauseCtrlBt",
+    // "m_pChallengeNode".
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
     // Schedules Update, switches touches on, score "0", combo label transparent at z-order 100.
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
@@ -121,12 +123,12 @@ public:
     // ---- the seams of the modes
     // Base: the pause button and, when bound, the remix button.
     virtual void SetEnableButtons(bool enable);
-    // Whether the challenge window has a target to show before the start; none yet.
-    virtual bool HasChallengeTarget() const { return false; }
+    // Whether the challenge window has a target to show before the start: a bound, active window.
+    virtual bool HasChallengeTarget() const;
     // The mode's per-frame work in play (unpaused, not over), after the board and the start sounds.
     virtual void ModeUpdate(float dt) { (void)dt; }
-    // After the score label shows a new score.
-    virtual void OnScore(int score) { (void)score; }
+    // After the score label shows a new score: the challenge window's gauge and label follow it.
+    virtual void OnScore(int score);
     // The result step, run once per game by ShowGameOverInfo(): the modes call ApplyGameResult.
     virtual void ShowGameOverInfoImpl() {}
     // No move is left: ends the game with the mode's no-moves timeline; a mode without one goes on.
@@ -154,6 +156,9 @@ public:
 
     void _btPause(engine::RefCounted* sender, engine::ControlEvent event);
     void _btRemix(engine::RefCounted* sender, engine::ControlEvent event);
+    // Closes the challenge window and starts the game; nothing while the pause popup is up, since
+    // buttons take touches ahead of layers and OK could be pressed through it.
+    void _btChallengeOK(engine::RefCounted* sender, engine::ControlEvent event);
 
     // ---- CGameLayer
     void Update(float dt) override;
@@ -173,6 +178,7 @@ public:
     engine::BitmapFontLabel* m_pComboLabel = nullptr;  // retained
     engine::ControlButton* m_pRemixCtrlBt = nullptr;   // retained; Blitz only
     engine::ControlButton* m_pPauseCtrlBt = nullptr;   // retained
+    CChallengeCBNode* m_pChallengeNode = nullptr;      // retained
 
     // Touches reach the board only while this is true; the Bomb rule clears it at its explosion chain.
     bool m_bInputEnable = true;

@@ -140,21 +140,11 @@ CPlayBlitzCBLayer::~CPlayBlitzCBLayer()
     ReleaseMemberNode(m_pMenuCtrlBt);
     ReleaseMemberNode(m_pRedLayer);
     ReleaseMemberNode(m_pFeverEffect);
-    ReleaseMemberNode(m_pChallengeNode);
     for (engine::Sprite*& gauge : m_arrFeverGauge) {
         ReleaseMemberNode(gauge);
     }
     ReleaseMemberNode(m_pFeverMaskSprite);
     ReleaseMemberNode(m_pTimeMaskSprite);
-}
-
-engine::ControlHandler CPlayBlitzCBLayer::resolveControlHandler(engine::RefCounted* const target,
-                                                                const std::string& name)
-{
-    if (target == this && name == "_btChallengeOK") {
-        return MakeControlHandler(this, &CPlayBlitzCBLayer::_btChallengeOK);
-    }
-    return CPlayLayer::resolveControlHandler(target, name);
 }
 
 bool CPlayBlitzCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
@@ -177,9 +167,6 @@ bool CPlayBlitzCBLayer::bindMember(engine::RefCounted* const target, const std::
     }
     if (name == "m_pFeverEffect") {
         return BindMemberNode(m_pFeverEffect, node);
-    }
-    if (name == "m_pChallengeNode") {
-        return BindMemberNode(m_pChallengeNode, node);
     }
     return CPlayLayer::bindMember(target, name, node);
 }
@@ -433,18 +420,6 @@ void CPlayBlitzCBLayer::GameOver()
     }
 }
 
-bool CPlayBlitzCBLayer::HasChallengeTarget() const
-{
-    return m_pChallengeNode != nullptr && m_pChallengeNode->IsActive();
-}
-
-void CPlayBlitzCBLayer::OnScore(const int score)
-{
-    if (m_pChallengeNode != nullptr) {
-        m_pChallengeNode->UpdateScoreGageAndLabel(score);
-    }
-}
-
 void CPlayBlitzCBLayer::ShowGameOverInfoImpl()
 {
     ApplyGameResult(CSingleton<CUserDataManager>::GetSingleton()->m_MyInfo.nItemWeekBestScore);
@@ -693,19 +668,6 @@ void CPlayBlitzCBLayer::MaxFeverCountdown(const float fraction)
     SetFeverGauge(0, 0.0f);
     SetFeverGauge(1, 0.0f);
     SetFeverGauge(2, fraction);
-}
-
-void CPlayBlitzCBLayer::_btChallengeOK(engine::RefCounted* /*sender*/, engine::ControlEvent /*event*/)
-{
-    // Buttons take touches ahead of layers, so OK could be pressed through the pause popup.
-    if (CChallengeCBNode::IsPausePopupUp(this)) {
-        return;
-    }
-    if (m_pChallengeNode != nullptr) {
-        m_pChallengeNode->SetVisibleChallengeWindow(false);
-    }
-    SetPause(false);
-    PlayStartAnimation();
 }
 
 engine::Node* CPlayBlitzCBLayerLoader::createNode(engine::Node* /*parent*/,

@@ -10,7 +10,6 @@
 #include "Engine/scenefile/NodeLoader.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 
-class CChallengeCBNode;
 class CMaskNode;
 class CPlayBlitzCBLayer;
 
@@ -99,8 +98,6 @@ public:
     const char* kindName() const override { return "CPlayBlitzCBLayer"; }
 
     // ---- scene-file roles
-    engine::ControlHandler resolveControlHandler(engine::RefCounted* target,
-                                                 const std::string& name) override;
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
     // Makes the animation delegate and hands it to the manager.
@@ -114,9 +111,7 @@ public:
     // Clears the board's pending hint, then remixes.
     void RemixBlocks() override;
     void GameOver() override;
-    bool HasChallengeTarget() const override;
     void ModeUpdate(float dt) override;
-    void OnScore(int score) override;
     void ShowGameOverInfoImpl() override;
     // The remix button pulses until pressed; a repeat restarts the one pulse. The game goes on.
     void NoMoves() override;
@@ -134,8 +129,6 @@ public:
     // Gauge 0 to 2 := value (its horizontal scale), redrawn; other indices are ignored.
     void SetFeverGauge(int index, float value);
     float GetFeverGauge(int index) const;
-
-    void _btChallengeOK(engine::RefCounted* sender, engine::ControlEvent event);
 
     // Read by the tests and the benchmark.
     float GetTotalTime() const { return m_fTotalTime; }
@@ -155,7 +148,6 @@ public:
     engine::ControlButton* m_pMenuCtrlBt = nullptr;   // retained; bound only
     engine::ColorLayer* m_pRedLayer = nullptr;        // retained
     engine::Sprite* m_pFeverEffect = nullptr;         // retained
-    CChallengeCBNode* m_pChallengeNode = nullptr;     // retained
 
 private:
     void BuildFeverMasks();

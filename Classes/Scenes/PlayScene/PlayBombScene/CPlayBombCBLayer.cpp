@@ -139,7 +139,6 @@ CPlayBombCBLayer::~CPlayBombCBLayer()
     }
     ReleaseMemberNode(m_pMenuCtrlBt);
     ReleaseMemberNode(m_pRedLayer);
-    ReleaseMemberNode(m_pChallengeNode);
     ReleaseMemberNode(m_pFeverEffect);
 }
 
@@ -148,9 +147,6 @@ engine::ControlHandler CPlayBombCBLayer::resolveControlHandler(engine::RefCounte
 {
     if (target == this && name == "_btSelectItem") {
         return MakeControlHandler(this, &CPlayBombCBLayer::_btSelectItem);
-    }
-    if (target == this && name == "_btChallengeOK") {
-        return MakeControlHandler(this, &CPlayBombCBLayer::_btChallengeOK);
     }
     return CPlayLayer::resolveControlHandler(target, name);
 }
@@ -166,9 +162,6 @@ bool CPlayBombCBLayer::bindMember(engine::RefCounted* const target, const std::s
     }
     if (name == "m_pRedLayer") {
         return BindMemberNode(m_pRedLayer, node);
-    }
-    if (name == "m_pChallengeNode") {
-        return BindMemberNode(m_pChallengeNode, node);
     }
     if (name == "m_pFeverEffect") {
         return BindMemberNode(m_pFeverEffect, node);
@@ -549,18 +542,6 @@ void CPlayBombCBLayer::NoMoves()
     StopRedLayer();
 }
 
-bool CPlayBombCBLayer::HasChallengeTarget() const
-{
-    return m_pChallengeNode != nullptr && m_pChallengeNode->IsActive();
-}
-
-void CPlayBombCBLayer::OnScore(const int score)
-{
-    if (m_pChallengeNode != nullptr) {
-        m_pChallengeNode->UpdateScoreGageAndLabel(score);
-    }
-}
-
 void CPlayBombCBLayer::ShowGameOverInfoImpl()
 {
     ApplyGameResult(CSingleton<CUserDataManager>::GetSingleton()->m_MyInfo.nBombWeekBestScore);
@@ -594,19 +575,6 @@ void CPlayBombCBLayer::SetAnimationManagerImpl(engine::AnimationManager* const m
 void CPlayBombCBLayer::onExitImpl()
 {
     m_pAnimationDelegate.reset();
-}
-
-void CPlayBombCBLayer::_btChallengeOK(engine::RefCounted* /*sender*/, engine::ControlEvent /*event*/)
-{
-    // Buttons take touches ahead of layers, so OK could be pressed through the pause popup.
-    if (CChallengeCBNode::IsPausePopupUp(this)) {
-        return;
-    }
-    if (m_pChallengeNode != nullptr) {
-        m_pChallengeNode->SetVisibleChallengeWindow(false);
-    }
-    SetPause(false);
-    PlayStartAnimation();
 }
 
 engine::Node* CPlayBombCBLayerLoader::createNode(engine::Node* /*parent*/,

@@ -9,7 +9,6 @@
 #include "Engine/scenefile/NodeLoader.h"
 #include "Scenes/PlayScene/CPlayLayer.h"
 
-class CChallengeCBNode;
 class CPlayBombCBLayer;
 
 namespace engine {
@@ -110,8 +109,6 @@ public:
     void NoMoves() override;
     // The pause button and the item slots.
     void SetEnableButtons(bool enable) override;
-    bool HasChallengeTarget() const override;
-    void OnScore(int score) override;
     void ShowGameOverInfoImpl() override;
     void SetPauseImpl(bool pause) override;
     void Update(float dt) override;
@@ -124,7 +121,6 @@ public:
     void RemoveBomb(const engine::Point& point, int score, int count);
 
     void _btSelectItem(engine::RefCounted* sender, engine::ControlEvent event);
-    void _btChallengeOK(engine::RefCounted* sender, engine::ControlEvent event);
 
     // Read by the tests and the benchmark.
     const std::vector<std::unique_ptr<stBombItemInfo>>& GetItemSlots() const { return m_vecItemSlot; }
@@ -138,7 +134,6 @@ public:
 
     engine::ControlButton* m_pMenuCtrlBt = nullptr;  // retained; bound only
     engine::ColorLayer* m_pRedLayer = nullptr;       // retained
-    CChallengeCBNode* m_pChallengeNode = nullptr;    // retained
     engine::Sprite* m_pFeverEffect = nullptr;        // retained
 
 private:
