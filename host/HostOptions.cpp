@@ -247,6 +247,10 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.help = true;
             continue;
         }
+        if (name == "--narrate" && !hasValue) {
+            options.narrate = true;
+            continue;
+        }
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
@@ -322,6 +326,53 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
     return true;
 }
 
+bool applyScriptOptions(const std::vector<std::string>& scriptArguments, const int argc,
+                        const char* const* const argv, HostOptions& options, std::string& error)
+{
+    if (scriptArguments.empty()) {
+        return true;
+    }
+    // The script's options first, the command line after them: the later value of an option wins.
+    std::vector<const char*> merged = {argc > 0 ? argv[0] : "quorvix"};
+    for (const std::string& argument : scriptArguments) {
+        merged.push_back(argument.c_str());
+    }
+    for (int i = 1; i < argc; ++i) {
+        merged.push_back(argv[i]);
+    }
+    HostOptions read;
+    if (!parseHostOptions(static_cast<int>(merged.size()), merged.data(), read, error)) {
+        return false;
+    }
+    std::string listed;
+    std::vector<std::string> scriptNames;
+    for (const std::string& argument : scriptArguments) {
+        listed += (listed.empty() ? "" : " ") + argument;
+        if (argument.rfind("--", 0) == 0) {
+            scriptNames.push_back(argument.substr(0, argument.find('=')));
+        }
+    }
+    std::vector<std::string> won;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const std::string name = argument.substr(0, argument.find('='));
+        if (std::find(scriptNames.begin(), scriptNames.end(), name) != scriptNames.end() &&
+            std::find(won.begin(), won.end(), name) == won.end()) {
+            won.push_back(name);
+        }
+    }
+    if (!won.empty()) {
+        listed += " (the command line's";
+        for (std::size_t i = 0; i < won.size(); ++i) {
+            listed += (i == 0 ? " " : ", ") + won[i];
+        }
+        listed += " won)";
+    }
+    read.scriptOptions = listed;
+    options = read;
+    return true;
+}
+
 const char* hostHelpText()
 {
     return R"(quorvix: the headless host. Runs the game without a screen, stepping frames
@@ -348,10 +399,15 @@ Usage: quorvix [options]
   --script FILE        timed events, one per line (see below)
   --event "t,action[,x,y]"   one more timed event; repeatable
   --print-at T         print the scene tree at time T; repeatable
+  --narrate            a line for each screen reached and for the coins and
+                       score once they settle
   --help               this text
 
 Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
 x and y in surface pixels (origin top left, y down). '#' starts a comment.
+A script may open with option lines, "#! --seed 7 --duration 160", that set
+the simulated session (--surface, --language, --platform, --clock-start,
+--utc-offset, --seed, --duration); the command line wins over them.
   touch x y, move x y, release x y   one finger; a touch that begins outside
                                      the design area is ignored, with its
                                      moves and release

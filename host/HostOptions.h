@@ -32,7 +32,11 @@ struct HostOptions
     std::string scriptFile;
     std::vector<std::string> events;  // "t,action,x,y"
     std::vector<double> printAt;
+    bool narrate = false;  // a line for each screen reached and each settled coin or score change
     bool help = false;
+    // The script's option lines as the summary line lists them ("--seed 7 --duration 160"), followed by
+    // the names the command line set over them; empty without option lines.
+    std::string scriptOptions;
 };
 
 // Whether a text is a plain decimal number: an optional sign, digits with at most one '.', and an
@@ -46,6 +50,11 @@ std::string defaultResourceRoot();
 // Reads argv ("--name value" or "--name=value"). False with a message on an
 // unknown option or a bad value.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// Reads the command line again over the script's option lines (`scriptArguments`, already checked), so
+// that an option given on the command line wins; fills `scriptOptions` for the summary line.
+bool applyScriptOptions(const std::vector<std::string>& scriptArguments, int argc, const char* const* argv,
+                        HostOptions& options, std::string& error);
 
 const char* hostHelpText();
 

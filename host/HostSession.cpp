@@ -131,15 +131,28 @@ int HostSession::run()
     }
 
     const engine::Scene* const scene = engine::Director::shared().runningScene();
+    // What the screen shows at the end: the scene's visible layers.
+    std::string shown;
+    if (scene != nullptr) {
+        for (const engine::Node* const layer : scene->children()) {
+            if (layer->isVisible()) {
+                shown += (shown.empty() ? " showing " : ", ") + std::string(layer->kindName());
+            }
+        }
+    }
     char summary[256];
     std::snprintf(
         summary, sizeof summary,
         "session ended after %.3f s of simulated time: %lld frame(s) stepped, %lld event(s) delivered, "
-        "%lld dropped; running scene %s%s",
+        "%lld dropped; running scene %s",
         static_cast<double>(slots) * kFrameSeconds, static_cast<long long>(m_framesStepped),
         static_cast<long long>(m_eventsDelivered), static_cast<long long>(m_eventsDropped),
-        scene != nullptr ? scene->kindName() : "none", ended ? " (the game ended)" : "");
-    m_out << summary << '\n';
+        scene != nullptr ? scene->kindName() : "none");
+    m_out << summary << shown << (ended ? " (the game ended)" : "");
+    if (!m_options.scriptOptions.empty()) {
+        m_out << "; script options " << m_options.scriptOptions;
+    }
+    m_out << '\n';
     m_out.flush();
     engine::MessageBox::setPresenter({});
     if (!m_missingStartUpFile.empty()) {

@@ -66,6 +66,64 @@ bool parseNumber(const std::string& text, double& value)
 
 }  // namespace
 
+const std::vector<std::string>& SessionScript::scriptOptionNames()
+{
+    static const std::vector<std::string> kNames = {
+        "--surface", "--language", "--platform", "--clock-start", "--utc-offset", "--seed", "--duration"};
+    return kNames;
+}
+
+bool SessionScript::addOptionLine(const std::string_view options, std::string& error)
+{
+    const std::vector<std::string>& allowed = scriptOptionNames();
+    std::vector<std::string> arguments;
+    std::string current;
+    // Blanks separate the arguments; a value holds none (the clock start takes its "T" form).
+    for (const char c : options) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!current.empty()) {
+                arguments.push_back(std::move(current));
+                current.clear();
+            }
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) {
+        arguments.push_back(std::move(current));
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.rfind("--", 0) != 0) {
+            error = "expected \"--name value\" in the option line, not \"" + argument + "\"";
+            return false;
+        }
+        const std::string name = argument.substr(0, argument.find('='));
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            std::string names;
+            for (const std::string& n : allowed) {
+                names += (names.empty() ? "" : ", ") + n;
+            }
+            error = "an option line sets only the simulated session (" + names + "), not " + name;
+            return false;
+        }
+        if (name.size() == argument.size()) {
+            ++i;  // its value; a missing one is reported below
+        }
+    }
+    // The values are read as the command line reads them, so a bad one is named with its line.
+    std::vector<const char*> argv = {"quorvix"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    HostOptions scratch;
+    if (!parseHostOptions(static_cast<int>(argv.size()), argv.data(), scratch, error)) {
+        return false;
+    }
+    m_optionArguments.insert(m_optionArguments.end(), arguments.begin(), arguments.end());
+    return true;
+}
+
 const char* scriptActionName(const ScriptAction action)
 {
     for (const ActionName& entry : kActions) {
@@ -129,18 +187,35 @@ bool SessionScript::addText(const std::string_view text, const std::string& sour
 {
     std::size_t start = 0;
     int lineNumber = 0;
+    bool eventSeen = false;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         ++lineNumber;
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line.substr(first, 2) == "#!") {
+            std::string lineError;
+            // Options read after an event would look as if they applied from there on.
+            if (eventSeen) {
+                lineError = "option lines come before the first event";
+            }
+            if (!lineError.empty() || !addOptionLine(line.substr(first + 2), lineError)) {
+                error = source + ":" + std::to_string(lineNumber) + ": " + lineError;
+                return false;
+            }
+            start = end + 1;
+            continue;
+        }
         ScriptEvent event;
         bool isEvent = false;
         std::string lineError;
-        if (!parseLine(text.substr(start, end - start), event, isEvent, lineError)) {
+        if (!parseLine(line, event, isEvent, lineError)) {
             error = source + ":" + std::to_string(lineNumber) + ": " + lineError;
             return false;
         }
         if (isEvent) {
             m_events.push_back(event);
+            eventSeen = true;
         }
         start = end + 1;
     }

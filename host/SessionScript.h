@@ -41,9 +41,18 @@ struct ScriptEvent
 // equal times (file lines first, then options, as added), and checks the
 // one finger's story: a touch while the finger is down, or a move or
 // release while it is up, is an error.
+//
+// A script may open with option lines, "#! --seed 7 --duration 160", before
+// its first event: they set the simulated session the script was written
+// for, so the file replays on its own. Only the options of the simulated
+// session are allowed there (scriptOptionNames()); the folders, the server and
+// the script itself stay the command line's, which also wins over the file.
 class SessionScript
 {
 public:
+    // The options an option line may set.
+    static const std::vector<std::string>& scriptOptionNames();
+
     // One line; false with a message when it is malformed. A skipped line
     // (blank or comment) gives true and sets `isEvent` false.
     static bool parseLine(std::string_view line, ScriptEvent& event, bool& isEvent, std::string& error);
@@ -55,9 +64,15 @@ public:
 
     bool finish(std::string& error);
     const std::vector<ScriptEvent>& events() const { return m_events; }
+    // The arguments of the option lines read so far, in order ("--seed", "7", ...).
+    const std::vector<std::string>& optionArguments() const { return m_optionArguments; }
 
 private:
+    // One option line's text after "#!"; false with a message when it names an option it may not set.
+    bool addOptionLine(std::string_view options, std::string& error);
+
     std::vector<ScriptEvent> m_events;
+    std::vector<std::string> m_optionArguments;
 };
 
 }  // namespace host

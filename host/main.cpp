@@ -3,8 +3,10 @@
 #include <string>
 
 #include "Engine/platform/NativeEntryPoints.h"
+#include "Engine/runtime/Director.h"
 #include "Framework/CSingleton.h"
 #include "Services/CServiceSettings.h"
+#include "host/GameNarration.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
 #include "host/SessionScript.h"
@@ -22,6 +24,37 @@ int main(const int argc, char** argv)
         return 0;
     }
 
+    // The script is read first: its option lines set the session, under the command line's options.
+    host::SessionScript script;
+    if (!options.scriptFile.empty()) {
+        if (!script.addFile(options.scriptFile, error)) {
+            std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+            return 2;
+        }
+        if (!host::applyScriptOptions(script.optionArguments(), argc, argv, options, error)) {
+            std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const std::size_t scriptOptionCount = script.optionArguments().size();
+    for (const std::string& event : options.events) {
+        if (!script.addText(event, "--event", error)) {
+            std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (script.optionArguments().size() != scriptOptionCount) {
+        std::fprintf(stderr, "quorvix: option lines belong in a script file, not in --event\n");
+        return 2;
+    }
+    for (const double at : options.printAt) {
+        script.add({at, host::ScriptAction::Print, 0.0f, 0.0f});
+    }
+    if (!script.finish(error)) {
+        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+        return 2;
+    }
+
     if (options.resourceRoot.empty()) {
         options.resourceRoot = host::defaultResourceRoot();
     }
@@ -34,26 +67,14 @@ int main(const int argc, char** argv)
         return 2;
     }
 
-    host::SessionScript script;
-    if (!options.scriptFile.empty() && !script.addFile(options.scriptFile, error)) {
-        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
-        return 2;
-    }
-    for (const std::string& event : options.events) {
-        if (!script.addText(event, "--event", error)) {
-            std::fprintf(stderr, "quorvix: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    for (const double at : options.printAt) {
-        script.add({at, host::ScriptAction::Print, 0.0f, 0.0f});
-    }
-    if (!script.finish(error)) {
-        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
-        return 2;
-    }
-
     const host::EntryPoints entryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
     host::HostSession session(options, script.events(), entryPoints, std::cout);
+    host::GameNarration narration(std::cout, options.clockStart);
+    if (options.narrate) {
+        session.setFrameStepper([&narration](const float dt) {
+            engine::Director::shared().stepFrame(dt);
+            narration.afterFrame();
+        });
+    }
     return session.run();
 }

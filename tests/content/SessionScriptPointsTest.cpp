@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The host sessions under tests/scenes/sessions/ touch the screens at surface points worked out from the
+// The host sessions under sessions/ touch the screens at surface points worked out from the
 // scene files (at 640 x 960, exactly twice the design size: x = 2 x_design, y = 960 - 2 y_design). A
 // moved button would leave a session touching nothing, and the session would only fail far later. Each
 // touch and move names its target in the comment line right above it, and the point must lie inside:
@@ -211,7 +211,7 @@ std::optional<ScriptLine> PointLine(const std::string& line, const int number)
 
 TEST(SessionScriptPoints, EveryScriptedTouchLiesInsideTheButtonItNames)
 {
-    const std::filesystem::path folder = std::filesystem::path(QVX_SOURCE_DIR) / "tests/scenes/sessions";
+    const std::filesystem::path folder = std::filesystem::path(QVX_SOURCE_DIR) / "sessions";
     int scripts = 0;
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -206,3 +206,58 @@ TEST(PlatformHostOptions, TheDefaultResourceRootIsTheWorkingDirectorysOrTheSourc
     EXPECT_EQ(elsewhere, QVX_SOURCE_DIR "/Resources");
     EXPECT_EQ(inRoot, "Resources");
 }
+
+TEST(PlatformHostOptions, TheCommandLineWinsOverTheScriptsOptionsAndTheSummaryListsThem)
+{
+    const std::vector<std::string> fromScript = {"--surface", "640x960",    "--language", "ko",
+                                                 "--seed=7",  "--duration", "160"};
+    const char* const argv[] = {"quorvix", "--script", "day.txt",    "--duration", "83",
+                                "--seed",  "9",        "--writable", "w"};
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions(static_cast<int>(std::size(argv)), argv, options, error)) << error;
+    ASSERT_TRUE(applyScriptOptions(fromScript, static_cast<int>(std::size(argv)), argv, options, error))
+        << error;
+    EXPECT_EQ(options.surfaceWidth, 640);
+    EXPECT_EQ(options.surfaceHeight, 960);
+    EXPECT_EQ(options.language, engine::Language::Korean);
+    EXPECT_EQ(options.seed, 9U);
+    EXPECT_EQ(options.durationSeconds, 83.0);
+    EXPECT_EQ(options.writableDir, "w");
+    EXPECT_EQ(options.scriptFile, "day.txt");
+    EXPECT_EQ(options.scriptOptions,
+              "--surface 640x960 --language ko --seed=7 --duration 160 (the command line's --duration, "
+              "--seed won)");
+}
+
+TEST(PlatformHostOptions, TheScriptsClockStartIsReadInTheZoneInEffect)
+{
+    // 2027-03-01 10:00 UTC is 1803895200; 10:00 at +09:00 is nine hours earlier. The command line's
+    // zone wins over the script's.
+    const std::vector<std::string> fromScript = {"--clock-start", "2027-03-01T10:00", "--utc-offset",
+                                                 "+09:00"};
+    const char* const plain[] = {"quorvix"};
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(applyScriptOptions(fromScript, 1, plain, options, error)) << error;
+    EXPECT_EQ(options.clockStart, 1803895200 - 9 * 3600);
+    EXPECT_EQ(options.scriptOptions, "--clock-start 2027-03-01T10:00 --utc-offset +09:00");
+
+    const char* const zoned[] = {"quorvix", "--utc-offset=+01:00"};
+    HostOptions other;
+    ASSERT_TRUE(applyScriptOptions(fromScript, 2, zoned, other, error)) << error;
+    EXPECT_EQ(other.clockStart, 1803895200 - 3600);
+    EXPECT_EQ(other.scriptOptions,
+              "--clock-start 2027-03-01T10:00 --utc-offset +09:00 (the command line's --utc-offset won)");
+}
+
+TEST(PlatformHostOptions, NoScriptOptionsLeaveTheCommandLinesAsRead)
+{
+    const char* const argv[] = {"quorvix", "--seed", "3"};
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions(3, argv, options, error));
+    ASSERT_TRUE(applyScriptOptions({}, 3, argv, options, error));
+    EXPECT_EQ(options.seed, 3U);
+    EXPECT_EQ(options.scriptOptions, "");
+}

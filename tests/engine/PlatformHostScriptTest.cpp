@@ -140,3 +140,80 @@ TEST(PlatformHostScript, AScriptThatNamesAFolderIsRefused)
     EXPECT_FALSE(script.addFile(::testing::TempDir(), error));
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
+
+TEST(PlatformHostScript, OptionLinesBeforeTheFirstEventGiveTheirArgumentsInOrder)
+{
+    SessionScript script;
+    std::string error;
+    ASSERT_TRUE(
+        script.addText("# the day\n"
+                       "#! --surface 640x960 --language ko\n"
+                       "  #!  --seed=7\t--clock-start 2027-03-01T10:00:00Z --duration 160\n"
+                       "\n"
+                       "1, print\n",
+                       "day.txt", error))
+        << error;
+    const std::vector<std::string> expected = {
+        "--surface",  "640x960", "--language", "ko", "--seed=7", "--clock-start", "2027-03-01T10:00:00Z",
+        "--duration", "160"};
+    EXPECT_EQ(script.optionArguments(), expected);
+    ASSERT_EQ(script.events().size(), 1U) << "an option line is no event";
+}
+
+TEST(PlatformHostScript, AnOptionLineThatSetsMoreThanTheSimulatedSessionIsABadScript)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const std::string only =
+        "an option line sets only the simulated session (--surface, --language, --platform, "
+        "--clock-start, --utc-offset, --seed, --duration), not ";
+    const Case cases[] = {
+        {"#! --writable /somewhere", "s.txt:1: "},
+        {"#! --seed 7\n#! --resources Resources", "s.txt:2: "},
+        {"#! --server-url=https://example.com", "s.txt:1: "},
+        {"# first a comment\n#! --script other.txt", "s.txt:2: "},
+        {"#! --event 1,print", "s.txt:1: "},
+        {"#! --print-at 3", "s.txt:1: "},
+        {"#! --narrate", "s.txt:1: "},
+        {"#! --help", "s.txt:1: "},
+        {"#! --colour blue", "s.txt:1: "},
+    };
+    const char* const names[] = {"--writable", "--resources", "--server-url", "--script", "--event",
+                                 "--print-at", "--narrate",   "--help",       "--colour"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        SessionScript script;
+        std::string error;
+        EXPECT_FALSE(script.addText(cases[i].text, "s.txt", error));
+        EXPECT_EQ(error, std::string(cases[i].error) + only + names[i]);
+        EXPECT_TRUE(script.optionArguments().empty() || i == 1);
+    }
+}
+
+TEST(PlatformHostScript, AnOptionLineWithABadValueOrAfterAnEventIsRefusedWithItsLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"#! --seed seven", "s.txt:1: bad value \"seven\" for --seed (an unsigned integer)"},
+        {"#! --surface 640x960\n#! --duration", "s.txt:2: --duration needs a value"},
+        {"#! 640x960", "s.txt:1: expected \"--name value\" in the option line, not \"640x960\""},
+        {"#! --clock-start tomorrow",
+         "s.txt:1: bad value \"tomorrow\" for --clock-start (seconds since 1970, or "
+         "YYYY-MM-DD[THH:MM[:SS]][Z])"},
+        {"1 print\n#! --seed 7", "s.txt:2: option lines come before the first event"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SessionScript script;
+        std::string error;
+        EXPECT_FALSE(script.addText(c.text, "s.txt", error));
+        EXPECT_EQ(error, c.error);
+    }
+}

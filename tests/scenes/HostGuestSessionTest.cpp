@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,7 @@ using host_test::PrintedNode;
 using host_test::TemporaryFolder;
 using host_test::TreePrint;
 
+// What the scripts' option lines hold: the test holds the prints to this day, this seed and this zone.
 constexpr const char* kSeed = "7";
 constexpr const char* kDay = "2027-03-01T10:00:00Z";
 // Later on the same day.
@@ -61,22 +65,37 @@ constexpr double kSessionSeconds = 160;
 
 std::filesystem::path Script(const std::string& name)
 {
-    return std::filesystem::path(QVX_SOURCE_DIR) / "tests/scenes/sessions" / name;
+    return std::filesystem::path(QVX_SOURCE_DIR) / "sessions" / name;
 }
 
-HostResult Play(const std::string& script, const std::filesystem::path& writable, const double seconds,
-                const char* const clockStart = kDay)
+// The script's own session, as `quorvix --script sessions/NAME --writable DIR` plays it, with the duration
+// given on the command line when asked.
+HostResult Play(const std::string& script, const std::filesystem::path& writable,
+                const std::optional<double> seconds = std::nullopt,
+                const std::vector<std::string>& extraArguments = {})
 {
-    HostOptions options;
-    options.script = Script(script);
-    options.writable = writable;
-    options.seed = kSeed;
-    options.clockStart = clockStart;
+    HostOptions options = host_test::ScriptsOwnSession(Script(script), writable);
     options.durationSeconds = seconds;
+    options.extraArguments = extraArguments;
     HostResult result = RunHost(options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     std::printf("quorvix ran %s in %.2f s of wall time\n", script.c_str(), result.wallSeconds);
     return result;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The summary line: the output's last.
+std::string LastLine(std::string out)
+{
+    if (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+    }
+    const std::size_t lineBreak = out.rfind('\n');
+    return lineBreak == std::string::npos ? out : out.substr(lineBreak + 1);
 }
 
 std::string Text(const int id)
@@ -436,24 +455,137 @@ constexpr std::array<BlockCell, 3> kChain = {{{0, 0}, {0, 1}, {0, 2}}};
 TEST(HostGuestSession, AGuestsFirstDayPlaysBothModesAndLeavesItsFiles)
 {
     const TemporaryFolder folder;
-    const HostResult day = Play("guest-blitz-bomb.txt", folder.path(), kSessionSeconds);
+    const HostResult day = Play("guest-blitz-bomb.txt", folder.path());
     const int boxCoins = ExpectPrintsOfTheDay(day.out, kChain);
     EXPECT_NE(day.out.find("running scene CMenuScene"), std::string::npos);
     ExpectFiles(folder.path(), EndOfDay(boxCoins));
 
-    // The same day stopped on the menu after the Blitz game.
+    // The same day stopped on the menu after the Blitz game: the command line's duration wins.
     const TemporaryFolder blitzOnly;
     const HostResult blitz = Play("guest-blitz-bomb.txt", blitzOnly.path(), 83);
     EXPECT_EQ(Coins(TreePrint(blitz.out, "83.000")), "510");
+    EXPECT_EQ(LastLine(blitz.out).rfind("session ended after 83.000 s of simulated time: 4980 frame(s)", 0),
+              0U)
+        << LastLine(blitz.out);
+    EXPECT_TRUE(EndsWith(LastLine(blitz.out), " --duration 160 (the command line's --duration won)"))
+        << LastLine(blitz.out);
     ExpectFiles(blitzOnly.path(), AfterBlitz());
+}
+
+// The script's option lines set the session the checks above were worked out for; the same options
+// given on the command line play the same session, and the summary line says whose they were.
+TEST(HostGuestSession, TheScriptsOptionLinesSetItsSessionAndTheCommandLineWins)
+{
+    const std::string dayOptions = std::string("--surface 640x960 --language ko --seed ") + kSeed +
+                                   " --clock-start " + kDay + " --duration 160";
+    const TemporaryFolder own;
+    const HostResult day = Play("guest-blitz-bomb.txt", own.path());
+    // 160 s of frames of 1/60 s.
+    EXPECT_EQ(LastLine(day.out).rfind("session ended after 160.000 s of simulated time: 9600 frame(s)", 0),
+              0U)
+        << LastLine(day.out);
+    EXPECT_TRUE(EndsWith(LastLine(day.out),
+                         " showing CMenuBackCBLayer, CGuestMenuCBLayer, CTopInfoCBLayer; "
+                         "script options " +
+                             dayOptions))
+        << LastLine(day.out);
+
+    const TemporaryFolder given;
+    HostOptions options = host_test::ScriptsOwnSession(Script("guest-blitz-bomb.txt"), given.path());
+    options.surface = "640x960";
+    options.language = "ko";
+    options.seed = kSeed;
+    options.clockStart = kDay;
+    options.durationSeconds = kSessionSeconds;
+    const HostResult explicitly = RunHost(options);
+    EXPECT_EQ(explicitly.exitStatus, 0) << explicitly.err;
+    const std::string summary = LastLine(explicitly.out);
+    EXPECT_EQ(explicitly.out.substr(0, explicitly.out.size() - summary.size() - 1),
+              day.out.substr(0, day.out.size() - LastLine(day.out).size() - 1));
+    // In the order the command line gave them.
+    EXPECT_TRUE(EndsWith(summary, dayOptions +
+                                      " (the command line's --language, --surface, --seed, --clock-start, "
+                                      "--duration won)"))
+        << summary;
+    EXPECT_EQ(Files(given.path()), Files(own.path()));
+}
+
+// The narration of the day: a line for each screen reached, with the coins of the top bar and the score
+// of a play or end screen once they have settled, in the order of the day. It only adds lines.
+TEST(HostGuestSession, TheNarrationTellsEachScreenReachedWithItsCoinsAndScore)
+{
+    const TemporaryFolder narrated;
+    const TemporaryFolder plain;
+    const HostResult day = Play("guest-blitz-bomb.txt", narrated.path(), std::nullopt, {"--narrate"});
+    const HostResult quiet = Play("guest-blitz-bomb.txt", plain.path());
+    const int boxCoins = BoxCoins(TreePrint(quiet.out, "158.000"));
+
+    std::vector<std::string> said;
+    std::vector<double> times;
+    std::string rest;
+    std::istringstream lines(day.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("[screen] ", 0) != 0) {
+            rest += line + '\n';
+            continue;
+        }
+        const std::size_t seconds = line.find(" s ");
+        ASSERT_NE(seconds, std::string::npos) << line;
+        times.push_back(std::strtod(line.c_str() + 9, nullptr));
+        said.push_back(line.substr(seconds + 3));
+    }
+    EXPECT_EQ(rest, quiet.out);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+
+    const std::string menu = "CMenuScene (CMenuBackCBLayer, ";
+    const std::string top = ", CTopInfoCBLayer";
+    const std::string endCoins = "; coins " + std::to_string(510 + boxCoins);
+    const std::vector<std::string> expected = {
+        "CLogoScene (CLogoCBLayer)",
+        "CLoginScene (CProtectionCBLayer)",
+        "CLoginScene (CLoginCBLayer)",
+        // The daily popup over the menu, its 50 coins counted in once it closes.
+        menu + "CGuestMenuCBLayer" + top + ", CPopupCBLayer); coins 500",
+        menu + "CGuestMenuCBLayer" + top + "); coins 550",
+        menu + "CGameSelectCBLayer" + top + "); coins 550",
+        menu + "CItemSetCBLayer" + top + ", CTutorialCBLayer); coins 550",
+        menu + "CItemSetCBLayer" + top + "); coins 550",
+        // Item 1 equipped for 40.
+        menu + "CItemSetCBLayer" + top + "); coins 510",
+        // Start: the loading layer shows until the play scene comes.
+        menu + "CItemSetCBLayer" + top + ", CLoadingCBLayer); coins 510",
+        "CPlayBlitzScene (CPlayBlitzCBLayer, CTutorialCBLayer); score 0",
+        "CPlayBlitzScene (CPlayBlitzCBLayer); score 0",
+        "CPlayBlitzScene (CPlayBlitzCBLayer); score 600",
+        "CPlayBlitzScene (CGameOverBlitzCBLayer" + top + "); score 606; coins 510",
+        menu + "CGuestMenuCBLayer" + top + "); coins 510",
+        menu + "CGameSelectCBLayer" + top + "); coins 510",
+        menu + "CItemSetCBLayer" + top + "); coins 510",
+        menu + "CItemSetCBLayer" + top + ", CLoadingCBLayer); coins 510",
+        "CPlayBombScene (CPlayBombCBLayer, CTutorialCBLayer); score 0",
+        "CPlayBombScene (CPlayBombCBLayer); score 0",
+        "CPlayBombScene (CGameOverBombCBLayer" + top + "); score 0; coins 510",
+        // The box opened.
+        "CPlayBombScene (CGameOverBombCBLayer" + top + "); score 0" + endCoins,
+        menu + "CGuestMenuCBLayer" + top + ")" + endCoins,
+    };
+    EXPECT_EQ(said, expected);
+    // The chain is dragged from 17.0 s and scored once released, before the print at 18.5 s.
+    const auto scored = std::find(said.begin(), said.end(), "CPlayBlitzScene (CPlayBlitzCBLayer); score 600");
+    if (scored != said.end()) {
+        const double at = times[static_cast<std::size_t>(scored - said.begin())];
+        EXPECT_GT(at, 17.0);
+        EXPECT_LT(at, 18.5);
+    }
 }
 
 TEST(HostGuestSession, TheSameScriptAndSeedTwiceGiveTheSameOutputAndFiles)
 {
     const TemporaryFolder first;
     const TemporaryFolder second;
-    const HostResult one = Play("guest-blitz-bomb.txt", first.path(), kSessionSeconds);
-    const HostResult two = Play("guest-blitz-bomb.txt", second.path(), kSessionSeconds);
+    const HostResult one = Play("guest-blitz-bomb.txt", first.path());
+    const HostResult two = Play("guest-blitz-bomb.txt", second.path());
     EXPECT_FALSE(one.out.empty());
     EXPECT_EQ(one.out, two.out);
     EXPECT_EQ(Files(first.path()), Files(second.path()));
@@ -464,11 +596,14 @@ TEST(HostGuestSession, TheSameScriptAndSeedTwiceGiveTheSameOutputAndFiles)
 TEST(HostGuestSession, ASecondSessionThatDayGoesStraightToTheMenuWithTheSameCoins)
 {
     const TemporaryFolder folder;
-    const HostResult day = Play("guest-blitz-bomb.txt", folder.path(), kSessionSeconds);
+    const HostResult day = Play("guest-blitz-bomb.txt", folder.path());
     const int boxCoins = BoxCoins(TreePrint(day.out, "158.000"));
     const std::map<std::string, std::string> filesOfTheDay = Files(folder.path());
 
-    const HostResult next = Play("guest-returns.txt", folder.path(), 8, kSameDayLater);
+    const HostResult next = Play("guest-returns.txt", folder.path());
+    EXPECT_TRUE(
+        EndsWith(LastLine(next.out), std::string(" --clock-start ") + kSameDayLater + " --duration 8"))
+        << LastLine(next.out);
     EXPECT_EQ(next.out.find("Assert error"), std::string::npos) << next.out;
     EXPECT_EQ(next.out.find("[message box]"), std::string::npos) << next.out;
     const std::string coins = std::to_string(510 + boxCoins);
@@ -499,7 +634,7 @@ TEST(HostGuestSession, ABackgroundReturnDuringItemSetUpEndsWithTheSameFiles)
 {
     const TemporaryFolder folder;
     const Timing at{11.7, 1.0};
-    const HostResult day = Play("guest-blitz-bomb-background.txt", folder.path(), kSessionSeconds + 1);
+    const HostResult day = Play("guest-blitz-bomb-background.txt", folder.path());
 
     const TreePrint returned(day.out, "12.850");
     ExpectScreen(returned, "CMenuScene", kItemSet);
@@ -524,9 +659,8 @@ TEST(HostGuestSession, BackOnTheGuestMenuThenCancelEndsWithTheSameFiles)
     const TemporaryFolder plain;
     const TemporaryFolder cancelled;
     const Timing at{8.8, 1.0};
-    const HostResult day = Play("guest-blitz-bomb.txt", plain.path(), kSessionSeconds);
-    const HostResult variant =
-        Play("guest-blitz-bomb-quit-cancelled.txt", cancelled.path(), kSessionSeconds + 1);
+    const HostResult day = Play("guest-blitz-bomb.txt", plain.path());
+    const HostResult variant = Play("guest-blitz-bomb-quit-cancelled.txt", cancelled.path());
 
     const TreePrint question(variant.out, "9.150");
     ExpectScreen(question, "CMenuScene", With(kGuestMenu, "CPopupCBLayer"));

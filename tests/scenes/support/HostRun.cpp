@@ -86,14 +86,28 @@ HostResult RunHost(const HostOptions& options)
 {
     HostResult result;
     const std::filesystem::path errFile = options.writable.string() + ".stderr";
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%g", options.durationSeconds);
-    const std::string command = Quoted(QVX_HOST_BINARY) + " --language " + options.language + " --surface " +
-                                options.surface + " --seed " + options.seed + " --clock-start " +
-                                options.clockStart + " --writable " + Quoted(options.writable.string()) +
-                                " --resources " + Quoted(QVX_SOURCE_DIR "/Resources") + " --duration " +
-                                duration + " --script " + Quoted(options.script.string()) + " 2>" +
-                                Quoted(errFile.string());
+    std::string command = Quoted(QVX_HOST_BINARY);
+    const auto pass = [&command](const char* const name, const std::optional<std::string>& value) {
+        if (value.has_value()) {
+            command += std::string(" ") + name + " " + Quoted(*value);
+        }
+    };
+    pass("--language", options.language);
+    pass("--surface", options.surface);
+    pass("--seed", options.seed);
+    pass("--clock-start", options.clockStart);
+    if (options.durationSeconds.has_value()) {
+        char duration[32];
+        std::snprintf(duration, sizeof duration, "%g", *options.durationSeconds);
+        pass("--duration", duration);
+    }
+    // An absolute root: the prints show the pictures wherever the test runs.
+    command += " --writable " + Quoted(options.writable.string()) + " --resources " +
+               Quoted(QVX_SOURCE_DIR "/Resources") + " --script " + Quoted(options.script.string());
+    for (const std::string& argument : options.extraArguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " 2>" + Quoted(errFile.string());
     const auto start = std::chrono::steady_clock::now();
     FILE* const pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -111,6 +125,41 @@ HostResult RunHost(const HostOptions& options)
     std::error_code ignored;
     std::filesystem::remove(errFile, ignored);
     return result;
+}
+
+HostOptions ScriptsOwnSession(const std::filesystem::path& script, const std::filesystem::path& writable)
+{
+    HostOptions options;
+    options.script = script;
+    options.writable = writable;
+    options.surface.reset();
+    options.language.reset();
+    options.seed.reset();
+    options.clockStart.reset();
+    options.durationSeconds.reset();
+    return options;
+}
+
+std::string FirstDifference(const std::string& expected, const std::string& got)
+{
+    std::istringstream want(expected);
+    std::istringstream have(got);
+    int number = 0;
+    while (true) {
+        std::string wanted;
+        std::string had;
+        const bool moreWanted = static_cast<bool>(std::getline(want, wanted));
+        const bool moreHad = static_cast<bool>(std::getline(have, had));
+        ++number;
+        if (!moreWanted && !moreHad) {
+            return "";
+        }
+        if (moreWanted != moreHad || wanted != had) {
+            return "line " + std::to_string(number) + ": expected " +
+                   (moreWanted ? "\"" + wanted + "\"" : "(end of output)") + ", got " +
+                   (moreHad ? "\"" + had + "\"" : "(end of output)");
+        }
+    }
 }
 
 TemporaryFolder::TemporaryFolder()

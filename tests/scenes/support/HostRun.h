@@ -5,21 +5,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace host_test {
 
+// The host's options for one run. A script with option lines sets the session itself: an option left
+// empty here is not passed, so the script's own (or the host's default) holds.
 struct HostOptions
 {
     std::filesystem::path script;
     std::filesystem::path writable;  // made by the host when missing
-    std::string surface = "640x960";
-    std::string language = "ko";
-    std::string seed = "1";
-    std::string clockStart = "2024-01-01T00:00:00Z";
-    double durationSeconds = 10;
+    std::optional<std::string> surface = "640x960";
+    std::optional<std::string> language = "ko";
+    std::optional<std::string> seed = "1";
+    std::optional<std::string> clockStart = "2024-01-01T00:00:00Z";
+    std::optional<double> durationSeconds = 10;
+    std::vector<std::string> extraArguments;  // "--narrate", ...
 };
+
+// Options that pass nothing a script's option lines set: the session is the script's own.
+HostOptions ScriptsOwnSession(const std::filesystem::path& script, const std::filesystem::path& writable);
 
 struct HostResult
 {
@@ -31,6 +38,10 @@ struct HostResult
 
 // Runs the host with the game's own Resources/ as the root; the exit status is the process's.
 HostResult RunHost(const HostOptions& options);
+
+// The first line where two outputs differ, as "line N: expected "...", got "..."" (a missing line
+// reads "(end of output)"); empty when they are the same.
+std::string FirstDifference(const std::string& expected, const std::string& got);
 
 // A fresh empty folder under the temporary directory, removed with the object.
 class TemporaryFolder
