@@ -247,7 +247,11 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.help = true;
             continue;
         }
-        if (name == "--narrate" && !hasValue) {
+        if (name == "--narrate") {
+            if (hasValue) {
+                error = "--narrate takes no value";
+                return false;
+            }
             options.narrate = true;
             continue;
         }

@@ -261,3 +261,16 @@ TEST(PlatformHostOptions, NoScriptOptionsLeaveTheCommandLinesAsRead)
     EXPECT_EQ(options.seed, 3U);
     EXPECT_EQ(options.scriptOptions, "");
 }
+
+TEST(PlatformHostOptions, NarrateIsAFlagWithoutAValue)
+{
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(options.narrate);
+    ASSERT_TRUE(parse({"--narrate", "--seed", "2"}, options, error)) << error;
+    EXPECT_TRUE(options.narrate);
+    EXPECT_EQ(options.seed, 2U);
+    HostOptions other;
+    EXPECT_FALSE(parse({"--narrate=yes"}, other, error));
+    EXPECT_EQ(error, "--narrate takes no value");
+}
