@@ -10,8 +10,7 @@ namespace host {
 // shows), the top bar's coins and the score of a play or end screen. A line is said when that changes
 // and has stayed so for a quarter of a second, so a fade or a counting label gives one line with the
 // value it settles on, stamped with the time the change began:
-//   [screen] 7.12 s CMenuScene (CMenuBackCBLayer, CGuestMenuCBLayer, CTopInfoCBLayer, CPopupCBLayer); coins
-//   500
+//   [screen] 8.35 s CMenuScene (CMenuBackCBLayer, CGuestMenuCBLayer, CTopInfoCBLayer); coins 550
 // It reads the game's layers, so it lives in the program, not in host_support.
 class GameNarration
 {
