@@ -52,23 +52,6 @@ constexpr int kPurchaseLoadingText = 26;
 constexpr int kPurchaseNoticeText = 93;
 constexpr int kPurchaseSound = 22;
 
-// The notice after a purchase: the text table's format with the pack's coins and price text.
-std::string PurchaseNotice(const int coins, const std::string& price)
-{
-    const char* const format = CSingleton<CTextManager>::GetSingleton()->GetText(kPurchaseNoticeText);
-    if (format == nullptr || !UTIL::IsFormatOf(format, "ds")) {
-        GameLog("text %d is not a coins-and-price format", kPurchaseNoticeText);
-        return std::to_string(coins) + " " + price;
-    }
-    char text[512] = {};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    // The format is our own text table's, checked above to take an int and a text in this order.
-    std::snprintf(text, sizeof(text), format, coins, price.c_str());
-#pragma GCC diagnostic pop
-    return text;
-}
-
 }  // namespace
 
 CBillingManagerUpdate::CBillingManagerUpdate(CBillingManager& owner) : m_owner(owner)
@@ -126,6 +109,22 @@ const CBillingManager::stItemInfo* CBillingManager::GetItemInfo(const std::strin
     return nullptr;
 }
 
+std::string CBillingManager::CoinsAndPriceText(const int textId, const int coins, const std::string& price)
+{
+    const char* const format = CSingleton<CTextManager>::GetSingleton()->GetText(textId);
+    if (format == nullptr || !UTIL::IsFormatOf(format, "ds")) {
+        GameLog("text %d is not a coins-and-price format", textId);
+        return std::to_string(coins) + " " + price;
+    }
+    char text[512] = {};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    // The format is our own text table's, checked above to take an int and a text in this order.
+    std::snprintf(text, sizeof(text), format, coins, price.c_str());
+#pragma GCC diagnostic pop
+    return text;
+}
+
 std::string CBillingManager::GetPriceString(const int id) const
 {
     const stItemInfo* const info = GetItemInfo(id);
@@ -177,14 +176,17 @@ void CBillingManager::ResponsePurchase(const int result, const char* const produ
     m_queueResult.push({result, productId != nullptr ? productId : ""});
 }
 
-void CBillingManager::Update(float /*dt*/)
+void CBillingManager::Update(const float dt)
 {
     if (m_bRequest) {
         m_bRequest = false;
+        m_dWaitSeconds = 0.0;
         // GamePurchase logs the missing method; the purchase fails now instead of waiting for good.
         if (!GamePurchase(m_strRequestProductID.c_str())) {
             m_oLocalResult = ePURCHASE_RESULT_FAIL;
         }
+    } else if (m_pDelegate && !m_oLocalResult) {
+        m_dWaitSeconds += static_cast<double>(dt);
     }
     if (m_oLocalResult) {
         const int result = *m_oLocalResult;
@@ -194,6 +196,11 @@ void CBillingManager::Update(float /*dt*/)
     }
     if (std::optional<stPurchaseResult> result = m_queueResult.takeOne()) {
         DeliverStoreResult(*result);
+    }
+    if (m_pDelegate && !m_bRequest && m_dWaitSeconds >= static_cast<double>(PURCHASE_TIMEOUT_SECONDS)) {
+        GameLog("store unanswered after %.0f s for %s: the purchase failed", PURCHASE_TIMEOUT_SECONDS,
+                m_strRequestProductID.c_str());
+        EndPurchase(ePURCHASE_RESULT_FAIL);
     }
 }
 
@@ -255,5 +262,6 @@ void CBillingManager::CompletePurchase(const std::string& productId)
 
     CSingleton<CSoundManager>::GetSingleton()->PlayEffect(kPurchaseSound);
     CSingleton<CSceneManager>::GetSingleton()->ShowPopup(
-        CSceneManager::ePOPUP_TYPE_OK, PurchaseNotice(pack->nCoin, GetPriceString(pack->nID)));
+        CSceneManager::ePOPUP_TYPE_OK,
+        CoinsAndPriceText(kPurchaseNoticeText, pack->nCoin, GetPriceString(pack->nID)));
 }

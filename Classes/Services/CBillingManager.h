@@ -44,7 +44,9 @@ public:
 // success). One answer is taken per frame and none is lost: a success that names no waiting purchase (a
 // late or repeated delivery, another pack) still credits its pack, without listener or overlay; a failure
 // then is dropped. A pack that is not registered ends with 7, and a store that could not be asked with 0,
-// on the frame after PurchaseItem. Receipts are not checked here.
+// on the frame after PurchaseItem. A store that has not answered PURCHASE_TIMEOUT_SECONDS of stepped
+// frames after it was asked ends the purchase with 0, so the shop cannot stay locked; its answer, if it
+// still comes, is one with no purchase waiting. Receipts are not checked here.
 class CBillingManager
 {
 public:
@@ -55,6 +57,12 @@ public:
         ePURCHASE_RESULT_OK = 1,
         ePURCHASE_RESULT_NOT_REGISTERED = 7,  // the pack asked for is not in the table; never from the store
     };
+
+    // How long a purchase waits for the store's answer, counted over stepped frames only: a store dialog
+    // that sends the app to the background stops the frames and so the count. Twice the news download's
+    // time-out, since the store waits on the player (a password, a confirmation) as well as on the
+    // network; a purchase ended too early loses nothing, as its late success is still credited.
+    static constexpr float PURCHASE_TIMEOUT_SECONDS = 120.0f;
 
     // One coin pack.
     struct stItemInfo
@@ -81,6 +89,10 @@ public:
     const stItemInfo* GetItemInfo(int id) const;
     // The first pack in id order with that store name, or null.
     const stItemInfo* GetItemInfo(const std::string& productId) const;
+    // A coins-and-price text: the text table's text `textId`, a format taking an int and a text in this
+    // order, filled with `coins` and `price`. A text of another form is logged and the two values are
+    // shown alone ("880 US $1.99"). The coin shop's question and the purchase notice both use it.
+    static std::string CoinsAndPriceText(int textId, int coins, const std::string& price);
     // The price as the shop shows it: whole won with thousands commas ("11,000원") on a Korean device,
     // else dollars and cents ("US $9.99"). The empty text for an id without a pack.
     std::string GetPriceString(int id) const;
@@ -127,5 +139,6 @@ private:
     std::optional<int> m_oLocalResult;
     // The store's answers, from its threads; the pump takes one per frame.
     engine::HandoffQueue<stPurchaseResult> m_queueResult;
-    int m_nResult = 0;  // the result being delivered; CompletePurchase credits only a success
+    int m_nResult = 0;            // the result being delivered; CompletePurchase credits only a success
+    double m_dWaitSeconds = 0.0;  // stepped time since the store was asked for the running purchase
 };

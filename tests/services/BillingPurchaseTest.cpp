@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/platform/AudioEngine.h"
+#include "Engine/platform/WallClock.h"
 #include "Engine/text/BitmapFontLabel.h"
 #include "Engine/text/TextLabel.h"
 #include "Framework/CSceneManager.h"
@@ -193,6 +194,75 @@ TEST_F(BillingPurchase, AStoreThatCannotBeAskedFailsThePurchaseOnTheNextFrame)
     EXPECT_TRUE(LogHolds("requestPurchase"));
     EXPECT_EQ(LogLines().size(), 1U) << "one line";
     EXPECT_FALSE(Billing()->IsPurchasing());
+}
+
+// A store that never answers: the purchase waits 120 s of stepped frames after the store was asked, then
+// fails (the listener told 0, the overlay gone); a second purchase goes through; the first's late success
+// then names no waiting purchase and is credited as any such success is.
+TEST_F(BillingPurchase, AnUnansweredPurchaseFailsAfterItsTimeOutAndTheNextOneGoesThrough)
+{
+    CaptureLog();
+    Buy(2, "first");
+    Frames(1);  // the store is asked
+    Frames(60 * 120 - 1);
+    EXPECT_TRUE(ToldLog().empty()) << "119.98 s of frames still wait";
+    EXPECT_TRUE(OverlayShown());
+    EXPECT_TRUE(Billing()->IsPurchasing());
+    Frames(1);
+    EXPECT_EQ(ToldLog(), (Lines{"first:0", "first:deleted"}));
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(Billing()->IsPurchasing());
+    EXPECT_EQ(User()->m_nCoin, 1000);
+    EXPECT_TRUE(LogHolds("store unanswered after 120 s for qvx_coin_2"));
+
+    Buy(2, "second");
+    EXPECT_TRUE(OverlayShown());
+    Frames(1);
+    EXPECT_EQ(CallsNamed("requestPurchase").size(), 2U);
+    Billing()->ResponsePurchase(1, "qvx_coin_2");
+    Frames(1);
+    EXPECT_EQ(ToldLog(), (Lines{"first:0", "first:deleted", "second:1", "second:deleted"}));
+    EXPECT_EQ(User()->m_nCoin, 1880);
+    EXPECT_FALSE(OverlayShown());
+
+    Billing()->ResponsePurchase(1, "qvx_coin_2");  // the first purchase's answer, at last
+    Frames(1);
+    EXPECT_EQ(ToldLog().size(), 4U) << "nobody waits for it";
+    EXPECT_EQ(User()->m_nCoin, 2760);
+    EXPECT_EQ(Number(ReadScrambled("1234567890.u2").get(), "Coin"), 2760);
+    EXPECT_TRUE(LogHolds("qvx_coin_2 with no purchase of it waiting: credited"));
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(Billing()->IsPurchasing());
+}
+
+// Only stepped frames count: ten minutes in the background (the wall clock runs, no frame is stepped)
+// after 119 s of frames do not end the purchase, and the store's answer on the return is the purchase's.
+TEST_F(BillingPurchase, TimeWithoutFramesDoesNotCountTowardsTheTimeOut)
+{
+    engine::WallClock::shared().useSimulatedTime(1'800'000'000);
+    Buy(3, "shop");
+    Frames(1);
+    Frames(60 * 119);
+    engine::WallClock::shared().advance(600.0);
+    Billing()->ResponsePurchase(1, "qvx_coin_3");
+    Frames(1);
+    engine::WallClock::shared().useRealTime();
+    EXPECT_EQ(ToldLog(), (Lines{"shop:1", "shop:deleted"}));
+    EXPECT_EQ(User()->m_nCoin, 1000 + 2400);
+}
+
+// A late failure after the time-out is dropped: the purchase has already failed once.
+TEST_F(BillingPurchase, ALateFailureAfterTheTimeOutIsDropped)
+{
+    CaptureLog();
+    Buy(1, "shop");
+    Frames(1 + 60 * 120);
+    ASSERT_EQ(ToldLog(), (Lines{"shop:0", "shop:deleted"}));
+    Billing()->ResponsePurchase(2, "qvx_coin_1");
+    Frames(1);
+    EXPECT_EQ(ToldLog().size(), 2U);
+    EXPECT_EQ(User()->m_nCoin, 1000);
+    EXPECT_TRUE(LogHolds("store failure 2 for qvx_coin_1 dropped"));
 }
 
 // Answers that name no waiting purchase, or come more than once: a success always credits its pack once,

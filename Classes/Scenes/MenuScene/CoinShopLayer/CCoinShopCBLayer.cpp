@@ -1,6 +1,5 @@
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShopCBLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "Engine/text/TextLabel.h"
@@ -10,7 +9,6 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
-#include "Framework/UTIL.h"
 #include "Scenes/MenuScene/CoinShopLayer/CCoinShop_PopupDelegate.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CBillingManager.h"
@@ -29,22 +27,6 @@ constexpr int kAnalyticsView = 9;
 const char* Text(const int id)
 {
     return CSingleton<CTextManager>::GetSingleton()->GetText(id);
-}
-
-std::string PurchaseQuestion(const int coins, const std::string& price)
-{
-    const char* const format = Text(kAskPurchaseText);
-    if (!UTIL::IsFormatOf(format, "ds")) {
-        GameLog("text %d is not a coins-and-price format", kAskPurchaseText);
-        return std::to_string(coins) + " " + price;
-    }
-    char text[512] = {};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    // The format is our own text table's, checked above to take an int and a text in this order.
-    std::snprintf(text, sizeof(text), format, coins, price.c_str());
-#pragma GCC diagnostic pop
-    return text;
 }
 
 }  // namespace
@@ -79,8 +61,9 @@ void CCoinShopCBLayer::_btBuy(engine::RefCounted* const sender, engine::ControlE
     const long long after =
         static_cast<long long>(CSingleton<CUserDataManager>::GetSingleton()->m_nCoin) + pack->nCoin;
     if (after <= CUserDataManager::MAX_COIN) {
-        scenes->ShowPopup(CSceneManager::ePOPUP_TYPE_OK_CANCEL,
-                          PurchaseQuestion(pack->nCoin, billing->GetPriceString(product)),
+        const std::string question = CBillingManager::CoinsAndPriceText(kAskPurchaseText, pack->nCoin,
+                                                                        billing->GetPriceString(product));
+        scenes->ShowPopup(CSceneManager::ePOPUP_TYPE_OK_CANCEL, question,
                           new CCoinShop_PopupDelegate(rowTag));
     } else {
         scenes->ShowPopup(CSceneManager::ePOPUP_TYPE_OK, Text(kCapNoticeText));
