@@ -36,6 +36,45 @@ constexpr stRequiredReplyKeys kRequiredReplyKeys[] = {
      {eSERVER_KEY_PRE_BS, eSERVER_KEY_LEFT_TT, eSERVER_KEY_END_T, -1, -1, -1, -1, -1, -1}},
 };
 
+// The reply without the one line break ("\n" or "\r\n") that may end it; it is no part of the last value.
+std::string_view WithoutFinalLineBreak(const std::string& reply)
+{
+    std::string_view text(reply);
+    if (text.ends_with("\r\n")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Whether a text is in the reply syntax: pieces joined by "&", each a key alone or a key, "=" and a value;
+// a key of letters, digits and "_" (an empty piece has the empty key); a value of visible ASCII other than
+// "<" and ">". Every reply of the game server fits: its keys are short names, its values numbers, "None",
+// server ids and comma lists of them. What does not fit is somebody else's text (a captive portal's page,
+// a proxy's notice, a cut binary), however many pairs it seems to hold.
+bool IsReplySyntax(const std::string_view text)
+{
+    bool inKey = true;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&') {
+            inKey = true;
+        } else if (inKey && c == '=') {
+            inKey = false;
+        } else if (inKey) {
+            const bool name = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                              (byte >= '0' && byte <= '9') || byte == '_';
+            if (!name) {
+                return false;
+            }
+        } else if (byte <= ' ' || byte >= 0x7f || c == '<' || c == '>') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CServerParser::CServerParser()
@@ -188,21 +227,28 @@ void CServerParser::ParsingData(const std::string& reply)
         m_mapData.emplace(std::move(key), m_strErrorCode);
         return;
     }
-    if (reply.empty()) {
+    const std::string_view text = WithoutFinalLineBreak(reply);
+    if (!IsReplySyntax(text)) {
+        GameLog("server reply of %zu bytes is not in the reply syntax: taken as an error reply",
+                reply.size());
+        TreatAsErrorReply();
+        return;
+    }
+    if (text.empty()) {
         return;
     }
     std::size_t start = 0;
     while (true) {
-        const std::size_t amp = reply.find('&', start);
-        const std::size_t end = amp == std::string::npos ? reply.size() : amp;
-        const std::string_view piece(reply.data() + start, end - start);
+        const std::size_t amp = text.find('&', start);
+        const std::size_t end = amp == std::string_view::npos ? text.size() : amp;
+        const std::string_view piece(text.data() + start, end - start);
         const std::size_t eq = piece.find('=');
         std::string key(eq == std::string_view::npos ? piece : piece.substr(0, eq));
         std::string value(eq == std::string_view::npos ? piece : piece.substr(eq + 1));
         if (value != NONE_TEXT) {
             m_mapData.emplace(std::move(key), std::move(value));  // a key seen before keeps its value
         }
-        if (amp == std::string::npos) {
+        if (amp == std::string_view::npos) {
             break;
         }
         start = amp + 1;

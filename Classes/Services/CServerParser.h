@@ -41,7 +41,10 @@ enum eSERVER_KEY : int
 // empty, and the request must not be sent (the queue answers it with the error reply at once).
 //
 // Replies use the same pair syntax; some values are lists of comma-terminated items. A reply that holds
-// "error" anywhere is an error reply and keeps only the text before and after its first "&".
+// "error" anywhere is an error reply and keeps only the text before and after its first "&". Any other
+// reply that is not in the pair syntax (keys of letters, digits and "_", values of visible ASCII without
+// "<" or ">", one line break allowed at the end) is an error reply too, its whole text the error code:
+// a page or notice of somebody else is never read as pairs. The empty reply holds no pairs and no error.
 class CServerParser
 {
 public:
@@ -74,9 +77,11 @@ public:
 
     // ---- Replies ---------------------------------------------------------------------------------------
 
-    // Replaces the reply pairs by those of `reply`.
+    // Replaces the reply pairs by those of `reply`; a reply outside the pair syntax is logged once and
+    // stored as TreatAsErrorReply stores it.
     void ParsingData(const std::string& reply);
-    // The last reply held "error": its one pair is the text before the first "&" and the rest.
+    // The last reply held "error" (its one pair is the text before the first "&" and the rest), was not in
+    // the pair syntax, or was made an error reply.
     bool IsErrorReply() const { return m_bErrorReply; }
     // The value of a key of the last reply; null when the key id is not in the table or the reply has no
     // such pair (a value "None" counts as none). For key 0 the error code of an error reply, the text

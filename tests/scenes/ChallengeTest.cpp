@@ -289,7 +289,7 @@ TEST_P(ChallengeStartTest, OKHidesTheWindowAndStartsTheGame)
     Guest(-1);
     CChallengeCBNode* const challenge = Enter(GetParam());
     ASSERT_NE(challenge, nullptr);
-    EXPECT_EQ(challenge->zOrder(), CChallengeCBNode::kShownZOrder);
+    EXPECT_EQ(challenge->zOrder(), 300);
     EXPECT_TRUE(ChallengeOK()->isEnabled());
     EXPECT_TRUE(Shown({1}));
     EXPECT_TRUE(Shown({3}));
@@ -299,7 +299,7 @@ TEST_P(ChallengeStartTest, OKHidesTheWindowAndStartsTheGame)
     EXPECT_FALSE(Play()->m_bStartAnimation) << "the window waits for OK";
 
     PressChallengeOK();
-    EXPECT_EQ(challenge->zOrder(), CChallengeCBNode::kHiddenZOrder);
+    EXPECT_EQ(challenge->zOrder(), 50);
     EXPECT_FALSE(ChallengeOK()->isEnabled());
     EXPECT_FALSE(Shown({1}));
     EXPECT_FALSE(Shown({3}));

@@ -196,14 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Garbage", "mode=garbage", 200, nullptr}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FakeGameServer, GarbageIsNoPairSyntaxAndNoError)
+// The garbage holds no "error", and being no pair syntax it is still an error reply for the game.
+TEST_F(FakeGameServer, GarbageHoldsNoErrorAndIsAnErrorReplyAsNoPairSyntax)
 {
     Control("mode", "mode=garbage");
     const std::string garbage = Reply("login_user", "id=fbA&first=1&ver=202");
     ASSERT_FALSE(garbage.empty());
+    EXPECT_EQ(garbage.find("error"), std::string::npos);
     CServerParser parser;
     parser.ParsingData(garbage);
-    EXPECT_FALSE(parser.IsErrorReply());
+    EXPECT_TRUE(parser.IsErrorReply());
     ASSERT_EQ(parser.GetReplyPairs().size(), 1u);
     EXPECT_EQ(parser.GetReplyPairs().begin()->first, garbage);
     EXPECT_EQ(parser.GetData(eSERVER_KEY_ID), nullptr);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Framework/GameLog.h"
+#include "ServerTestSupport.h"
 #include "Services/CServerParser.h"
 
 namespace {
@@ -129,12 +131,70 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Error", "1"}, {"id", "3"}},
                   false,
                   {{eSERVER_KEY_ID, "3"}}},
-        ReplyCase{"GarbageIsOnePairNamedByItself",
+        ReplyCase{"GarbageIsAnErrorReplyOfItsWholeText",
                   kGarbage,
                   {{kGarbage, kGarbage}},
+                  true,
+                  {{eSERVER_KEY_ID, std::nullopt}, {eSERVER_KEY_ERROR, kGarbage}}},
+        ReplyCase{"OneLineBreakAtTheEndIsNoPartOfTheLastValue",
+                  "id=42&fr=9,\n",
+                  {{"id", "42"}, {"fr", "9,"}},
+                  false,
+                  {{eSERVER_KEY_ID, "42"}, {eSERVER_KEY_FR, "9,"}}},
+        ReplyCase{"OneCarriageReturnLineBreakAtTheEndToo",
+                  "pre_bs=7&left_tt=60\r\n",
+                  {{"pre_bs", "7"}, {"left_tt", "60"}},
+                  false,
+                  {{eSERVER_KEY_LEFT_TT, "60"}}},
+        ReplyCase{"ALineBreakAloneIsTheEmptyReply", "\n", {}, false, {{eSERVER_KEY_ID, std::nullopt}}},
+        ReplyCase{"ListsOfNumbersNoneAndGiftIds",
+                  "fr=-2,None,1200,&lv=1,None,99,&gift=1000001_3,1000002_4,",
+                  {{"fr", "-2,None,1200,"}, {"lv", "1,None,99,"}, {"gift", "1000001_3,1000002_4,"}},
+                  false,
+                  {{eSERVER_KEY_FR, "-2,None,1200,"}, {eSERVER_KEY_GIFT, "1000001_3,1000002_4,"}}},
+        ReplyCase{"AnUnknownKeyIsStoredAndNotRead",
+                  "result=ok",
+                  {{"result", "ok"}},
                   false,
                   {{eSERVER_KEY_ID, std::nullopt}}}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string>& ParserLog()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+class ServerParserJunk : public ::testing::TestWithParam<stJunkReply>
+{
+};
+
+// A body outside the reply syntax is an error reply whose code is the whole text, with one log line: none
+// of the pairs it seems to hold is read.
+TEST_P(ServerParserJunk, IsAnErrorReplyAndNoneOfItsPairsIsRead)
+{
+    const stJunkReply& c = GetParam();
+    ParserLog().clear();
+    SetGameLogSink([](const char*, const char* message) { ParserLog().emplace_back(message); });
+    CServerParser parser;
+    parser.ParsingData(c.body);
+    SetGameLogSink(nullptr);
+    const std::vector<std::string>& logged = ParserLog();
+
+    EXPECT_TRUE(parser.IsErrorReply());
+    ASSERT_NE(parser.GetData(eSERVER_KEY_ERROR), nullptr);
+    EXPECT_EQ(std::string(parser.GetData(eSERVER_KEY_ERROR), c.body.size()), c.body);
+    EXPECT_EQ(parser.GetData(eSERVER_KEY_ID), nullptr);
+    EXPECT_EQ(parser.GetData(eSERVER_KEY_FR), nullptr);
+    EXPECT_TRUE(parser.GetDataList(eSERVER_KEY_FR).empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("not in the reply syntax"), std::string::npos) << logged[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ServerParserJunk, ::testing::ValuesIn(JunkReplies()),
+                         [](const ::testing::TestParamInfo<stJunkReply>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ServerParser, KeyOutsideTheTableReadsAbsent)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Engine/net/ScriptedHttpClient.h"
@@ -470,6 +471,93 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"BestScoreEmpty", eMESSAGE_ITEM_BEST_SCORE, "post_bestscore", "", false},
                       AnswerCase{"LevelEmpty", eMESSAGE_POST_LEVEL, "post_lv", "", false}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// One message of every command, as the game sends it: kinds 13 to 17 go out as the chunk of kinds 2 to 6.
+struct stCommandCase
+{
+    const char* name;
+    int kind;
+    const char* command;
+};
+
+const stCommandCase kEveryCommand[] = {
+    {"LogIn", eMESSAGE_LOGIN, "login_user"},
+    {"FriendIds", eMESSAGE_FRIEND_DBID_AUTO, "get_fr_dbid"},
+    {"FriendBlitz", eMESSAGE_FRIEND_ITEM_BEST_SCORE_AUTO, "get_fr_bestscore"},
+    {"FriendBlitzBefore", eMESSAGE_FRIEND_PRE_ITEM_BEST_SCORE_AUTO, "get_fr_pre_bestscore"},
+    {"FriendBomb", eMESSAGE_FRIEND_BOMB_BEST_SCORE_AUTO, "get_fr_Bombbestscore"},
+    {"FriendBombBefore", eMESSAGE_FRIEND_PRE_BOMB_BEST_SCORE_AUTO, "get_fr_pre_Bombbestscore"},
+    {"BestScore", eMESSAGE_ITEM_BEST_SCORE, "post_bestscore"},
+    {"Tournament", eMESSAGE_CHECK_TOUR, "check_tournament"},
+    {"PostGift", eMESSAGE_POST_GIFT, "post_gift"},
+    {"GetGift", eMESSAGE_GET_GIFT, "get_gift"},
+    {"ReceiveAllGifts", eMESSAGE_RECEIVE_ALL_GIFT, "get_gift"},
+    {"Level", eMESSAGE_POST_LEVEL, "post_lv"},
+};
+
+CServerMessage* MessageOf(const int kind)
+{
+    switch (kind) {
+        case eMESSAGE_LOGIN:
+            return new CLogin_Message("700", 0);
+        case eMESSAGE_POST_GIFT:
+            return new CServerGift_Message(kind, "801", "", "700_3");
+        case eMESSAGE_GET_GIFT:
+        case eMESSAGE_RECEIVE_ALL_GIFT:
+            return new CServerGift_Message(kind, "700", "", "");
+        default:
+            return new CServerMessage(kind);
+    }
+}
+
+void PrintTo(const stCommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ServerQueueJunk : public ServerQueue,
+                        public ::testing::WithParamInterface<std::tuple<stCommandCase, stJunkReply>>
+{
+};
+
+}  // namespace
+
+// A body outside the reply syntax is an error reply for every command, for the handlers and the screens
+// alike: the log-in keeps the player's server id, a friend query changes no friend.
+TEST_P(ServerQueueJunk, ABodyOutsideTheReplySyntaxIsAnErrorReplyForEveryCommand)
+{
+    const auto& [command, junk] = GetParam();
+    AddPlayFriends({1}, true);
+    AddPlayFriends({2}, false);  // the server-id query asks for this one
+    CUserDataManager::stUserInfo* const friendInfo = User()->GetPlayFriendInfoAtFBID("f1");
+    friendInfo->nItemWeekBestScore = 5;
+    friendInfo->nBombWeekBestScore = 6;
+    friendInfo->nLevel = 2;
+    m_http.script(command.command, {.body = junk.body});
+    Server()->SendMessage(MessageOf(command.kind));
+
+    ASSERT_TRUE(FramesUntilSeen(1));
+    ASSERT_EQ(m_http.received().size(), 1u);
+    EXPECT_EQ(m_http.received()[0].command, command.command);
+    ASSERT_TRUE(m_pLayer->m_vecSeen[0].error.has_value());
+    EXPECT_EQ(*m_pLayer->m_vecSeen[0].error, junk.body.substr(0, junk.body.find('\0')));
+    EXPECT_EQ(User()->m_MyInfo.strDBID, "700");
+    EXPECT_EQ(friendInfo->strDBID, "s1");
+    EXPECT_EQ(friendInfo->nItemWeekBestScore, 5);
+    EXPECT_EQ(friendInfo->nBombWeekBestScore, 6);
+    EXPECT_EQ(friendInfo->nLevel, 2);
+    EXPECT_EQ(User()->GetPlayFriendInfoAtFBID("f2")->strDBID, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, ServerQueueJunk,
+                         ::testing::Combine(::testing::ValuesIn(kEveryCommand),
+                                            ::testing::ValuesIn(JunkReplies())),
+                         [](const ::testing::TestParamInfo<std::tuple<stCommandCase, stJunkReply>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // A friend whose social id cannot go on the wire is left out of its chunk with a log line; the rest of
 // the chunk goes out, and its last chunk still cleans the friends up and saves them.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,43 @@ public:
     std::vector<stSeenReply> m_vecSeen;
     std::function<void(const CServerMessage&, const CServerParser&)> m_fnOnReply;
 };
+
+// Bodies that are not the reply syntax, though each holds pairs that read like a log-in's and a friend
+// query's answer (id=42, fr=9,): a server that took them as pairs would hand the player id 42.
+struct stJunkReply
+{
+    const char* name;
+    std::string body;
+};
+
+inline void PrintTo(const stJunkReply& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+inline const std::vector<stJunkReply>& JunkReplies()
+{
+    static const std::vector<stJunkReply> replies = {
+        {"PortalPageWithAQueryInItsScript",
+         "<html><head><script>location.href=\"/login?next=%2F&id=42&fr=9,\";</script></head></html>"},
+        {"PairsThenAPage", "id=42&fr=9,&lv=3,\n<html><body>Sign in</body></html>"},
+        {"NoticeWithoutMarkup", "Please sign in at http://portal.example/?a=1&id=42&fr=9,"},
+        {"NulInside", std::string("id=42&fr=9,\0&lv=3,", 17)},
+        {"LineBreakInside", "id=42\n&fr=9,"},
+        {"CarriageReturnLineBreakInside", "id=42\r\n&fr=9,\r\n"},
+        {"TwoLineBreaksAtTheEnd", "id=42&fr=9,\n\n"},
+        {"LoneCarriageReturnAtTheEnd", "id=42&fr=9,\r"},
+        {"SpaceInAValue", "id=42&fr=9, 8,"},
+        {"TabInAValue", "id=42\t&fr=9,"},
+        {"ClosingBracket", "id=42&fr=9,>"},
+        {"NonAsciiByte", "id=42&fr=9,\xc3\xa9"},
+        {"KeyWithAQuestionMark", "?id=42&fr=9,"},
+        {"KeyWithADot", "page.id=1&id=42&fr=9,"},
+        {"KeyWithASlash", "/x?a=1&id=42&fr=9,"},
+        {"FakeServerGarbage", "<<#garbage~reply%%\x01\x7f\xfe\xff>>id=42&fr=9,"},
+    };
+    return replies;
+}
 
 // A fresh writable folder, a current scene holding one reply layer, and the frame loop.
 class ServerFixture : public UserDataFiles
