@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kControlPrefix = "/_control/";
 constexpr const char* kTextType = "text/plain";
 constexpr const char* kJsonType = "application/json";
-// No "=", no "&", no "error": the game reads it as one pair whose key is the whole text.
+// No "=", no "&", no "error", and bytes outside the reply syntax: the game takes it as an error reply.
 constexpr char kGarbage[] = "<<#garbage~reply%%\x01\x7f\xfe\xff>>";
 constexpr std::size_t kMaxBodyBytes = 1u << 20;
 constexpr int kWorkerThreads = 32;  // held requests each take one
