@@ -186,6 +186,51 @@ TEST_F(ChallengeTest, FiveFriendsAboveShowTheSignAndTheThreeRowsAroundThePlayer)
     EXPECT_EQ(At({1, Tag::eTAG_WINDOW_MARK})->position(), At({1, 3})->position() + engine::Point(216, 17));
 }
 
+// Rows are filled by server id: a friend above without one ("0") gets no row, the other rows stay where
+// they stand, and the mark goes only to a shown row. The opponent is the nearest friend with a record.
+struct stServerIdCase
+{
+    const char* name;
+    const char* withoutId;        // the friend whose server id is "0"
+    std::vector<bool> rowsShown;  // rows 1 to 4
+    int markedRow;                // 0: no mark
+    float target;
+};
+
+class ChallengeRowsTest : public ChallengeTest, public ::testing::WithParamInterface<stServerIdCase>
+{
+};
+
+TEST_P(ChallengeRowsTest, AFriendWithoutAServerIdGetsNoRow)
+{
+    const stServerIdCase& c = GetParam();
+    Social(100, 2000, {600, 500});
+    Users()->GetPlayFriendInfoAtFBID(c.withoutId)->strDBID = "0";
+    CChallengeCBNode* const challenge = Enter();
+    ASSERT_NE(challenge, nullptr);
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(Shown({1, row}), c.rowsShown[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+    if (c.rowsShown[0]) {
+        EXPECT_EQ(LabelAt({1, 1, Tag::eTAG_ROW_NAME}), "F0");
+    }
+    if (c.rowsShown[1]) {
+        EXPECT_EQ(LabelAt({1, 2, Tag::eTAG_ROW_NAME}), "F1");
+    }
+    EXPECT_EQ(LabelAt({1, 3, Tag::eTAG_ROW_NAME}), "Me");
+    EXPECT_EQ(Shown({1, Tag::eTAG_WINDOW_MARK}), c.markedRow != 0);
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Shown({1, row, Tag::eTAG_ROW_MARK}), row == c.markedRow) << "row " << row;
+    }
+    EXPECT_FLOAT_EQ(challenge->GetTarget(), c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Friends, ChallengeRowsTest,
+    ::testing::Values(stServerIdCase{"TheTopFriend", "fb_0", {false, true, true, false}, 2, 500.0f},
+                      stServerIdCase{"TheFriendJustAbove", "fb_1", {true, false, true, false}, 0, 600.0f}),
+    [](const ::testing::TestParamInfo<stServerIdCase>& info) { return std::string(info.param.name); });
+
 // An equal score does not beat the target, one point more does; every beaten opponent brings the next
 // one above with the next gauge frame (59, 60, 61, 59, ...), the flash with sound 11 and
 // "ChallengeSucceed"; a passed opponent is skipped at once; after the last one the bar stays full with 0

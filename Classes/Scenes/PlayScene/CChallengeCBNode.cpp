@@ -277,12 +277,14 @@ void CChallengeCBNode::UpdateNode(const int mode)
 
     m_bActive = true;
     SetLabel(Part(eTAG_WINDOW, eTAG_WINDOW_TITLE), Text(kTextTitleFriends));
-    const auto entryAt = [&](const int index) -> const CUserDataManager::stUserInfo& {
-        return index == j ? users->m_MyInfo : *above[static_cast<std::size_t>(index)];
-    };
+    // Rows go by server id, as the opponents do: a friend above without one ("0") gets no row. The mark
+    // needs a shown row, since an empty row's friend is never taken as the opponent either.
     const auto fill = [&](const int row, const int index) {
-        FillCell(row, entryAt(index), index == j, false);
-        if (index == j - 1) {
+        SetCellInfo(row,
+                    index == j ? users->m_MyInfo.strDBID : above[static_cast<std::size_t>(index)]->strDBID,
+                    false);
+        const engine::Node* const cell = Part(eTAG_WINDOW, row);
+        if (index == j - 1 && cell != nullptr && cell->isVisible()) {
             SetChallengeMark(row);
         }
     };
