@@ -1,7 +1,7 @@
 #pragma once
 
 // The back-end that talks to the platform's leaderboard service. This platform has none, so every
-// operation is empty.
+// operation is empty; a platform's own back-end (or a test's recording one) overrides them.
 class CGameCenter
 {
 public:
@@ -10,7 +10,7 @@ public:
     CGameCenter(const CGameCenter&) = delete;
     CGameCenter& operator=(const CGameCenter&) = delete;
 
-    void Start();
-    void ReportScore(int score);
-    void ShowLeaderboard();
+    virtual void Start();
+    virtual void ReportScore(int score);
+    virtual void ShowLeaderboard();
 };

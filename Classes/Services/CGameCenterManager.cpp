@@ -1,11 +1,18 @@
 #include "Services/CGameCenterManager.h"
 
+#include <utility>
+
 void CGameCenterManager::Start()
 {
     if (!m_pGameCenter) {
         m_pGameCenter = std::make_unique<CGameCenter>();
     }
     m_pGameCenter->Start();
+}
+
+void CGameCenterManager::SetGameCenter(std::unique_ptr<CGameCenter> gameCenter)
+{
+    m_pGameCenter = std::move(gameCenter);
 }
 
 bool CGameCenterManager::IsStarted() const

@@ -21,6 +21,9 @@ public:
     void ReportScore(int score);
     void ShowLeaderboard();
 
+    // Puts another back-end in place of the one there is (none before the first Start), which it
+    // deletes; Start creates none then, and the calls go to this one.
+    void SetGameCenter(std::unique_ptr<CGameCenter> gameCenter);
     // The back-end, or null before the first Start.
     const CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
 

@@ -5,7 +5,9 @@
 // maxCombo x 0.2).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Board/CPlayBoard.h"
@@ -16,11 +18,13 @@
 #include "Framework/CSingleton.h"
 #include "Scenes/PlayScene/GameOverLayer/CGameOverCBLayer.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
+#include "Services/CGameCenterManager.h"
 #include "Services/CServerManager.h"
 #include "Services/CServiceSettings.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
 #include "scenes/support/PlayScreenTest.h"
+#include "services/RecordingGameCenter.h"
 
 namespace {
 
@@ -225,6 +229,21 @@ TEST_F(GameResultTest, BombPassesItsOwnWeekBest)
     EXPECT_EQ(Scene()->m_nPreviousWeekBest, 700);
     ASSERT_EQ(m_pGameOver->m_vecData.size(), 1u);
     EXPECT_EQ(m_pGameOver->m_vecData.front().coins, 2);
+}
+
+// Every game reports the player's week total (the two week bests as they stand after the game) to the
+// leaderboard, once, at its result: 50,000 + 700 after a Blitz game below its week best.
+TEST_F(GameResultTest, TheResultReportsTheWeekTotalToTheLeaderboardOnce)
+{
+    auto owned = std::make_unique<CRecordingGameCenter>();
+    const CRecordingGameCenter* const leaderboard = owned.get();
+    CSingleton<CGameCenterManager>::GetSingleton()->SetGameCenter(std::move(owned));
+    Users()->m_MyInfo.nItemWeekBestScore = 50'000;
+    Users()->m_MyInfo.nBombWeekBestScore = 700;
+    PlayTo(kBlitz, 20000, 0);
+    EXPECT_EQ(leaderboard->m_vecCalls, (std::vector<std::string>{"report 50700"}));
+    Step(120);
+    EXPECT_EQ(leaderboard->m_vecCalls.size(), 1u) << "once a game";
 }
 
 // Without a game-over layer the result is still applied and saved, and the scene moves on at once.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingGameCenter.h"
 #include "Services/CGameCenterManager.h"
 
 namespace {
@@ -26,6 +31,24 @@ TEST(GameCenterManager, RepeatedStartsKeepOneBackEndAndNeverCountAsStarted)
 
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(leaderboard.GetGameCenter(), first);
+    EXPECT_FALSE(leaderboard.IsStarted());
+}
+
+// A back-end put in place takes every call, in order, and Start makes no other one.
+TEST(GameCenterManager, ABackEndPutInPlaceGetsTheCallsInOrder)
+{
+    CGameCenterManager leaderboard;
+    auto owned = std::make_unique<CRecordingGameCenter>();
+    const CRecordingGameCenter* const backEnd = owned.get();
+    leaderboard.SetGameCenter(std::move(owned));
+
+    leaderboard.ReportScore(50'700);
+    leaderboard.Start();
+    leaderboard.ShowLeaderboard();
+    leaderboard.ReportScore(-1);
+
+    EXPECT_EQ(leaderboard.GetGameCenter(), backEnd);
+    EXPECT_EQ(backEnd->m_vecCalls, (std::vector<std::string>{"report 50700", "start", "show", "report -1"}));
     EXPECT_FALSE(leaderboard.IsStarted());
 }
 
