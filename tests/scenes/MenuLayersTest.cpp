@@ -234,13 +234,16 @@ TEST_F(MenuLayersTest, TableHasOneRowPerPlayerAndTheInviteRowAndTwoForAGuest)
 TEST_F(MenuLayersTest, TheLastChunkOfTheFriendsScoresRebuildsTheTable)
 {
     m_pScene = EnterMenuAt(kViewMenu);
-    const CRankTableLayer* const first = Menu()->GetTableLayer();
+    CRankTableLayer* const first = Menu()->GetTableLayer();
+    first->retain();  // kept alive, so a new table cannot take its address
     AddThreeFriends();
     const CServerMessage chunk(eMESSAGE_FRIEND_ITEM_BEST_SCORE, CServerMessage::STATE_LAST_CHUNK);
     CServerParser parser;
     Menu()->ServerRecvData(&chunk, &parser);
-    ASSERT_NE(Menu()->GetTableLayer(), nullptr);
+    EXPECT_EQ(first->parent(), nullptr) << "the old table is taken off";
     EXPECT_NE(Menu()->GetTableLayer(), first);
+    first->release();
+    ASSERT_NE(Menu()->GetTableLayer(), nullptr);
     EXPECT_EQ(Menu()->GetTableLayer()->cellCount(
                   *static_cast<engine::TableView*>(Menu()->GetTableLayer()->childAt(0))),
               5u);
@@ -262,10 +265,13 @@ TEST_F(MenuLayersTest, AGiftReplyWithoutAFriendsNameStampsNoFriend)
 TEST_F(MenuLayersTest, ABackgroundReturnRebuildsTheTableOnTheNextFrameEnabledOrNot)
 {
     m_pScene = EnterMenuAt(kViewMenu);
-    const CRankTableLayer* const first = Menu()->GetTableLayer();
+    CRankTableLayer* const first = Menu()->GetTableLayer();
+    first->retain();  // kept alive, so a new table cannot take its address
     Menu()->SetBackground(false);
     Step();
+    EXPECT_EQ(first->parent(), nullptr) << "the old table is taken off";
     EXPECT_NE(Menu()->GetTableLayer(), first);
+    first->release();
     ASSERT_NE(Menu()->GetTableLayer(), nullptr);
 
     m_pScene->ViewLayer(kViewGameSelect, true);

@@ -316,8 +316,13 @@ TEST_F(TopInfoLayerTest, ComingBackRebuildsTheMasksAndShowsThePresentProgress)
 {
     ASSERT_NE(Load(), nullptr);
     Step();
-    const CMaskNode* const oldBar = m_pBar->GetExpBarMask();
-    const CMaskNode* const oldBack = m_pBar->GetExpBarBackMask();
+    CMaskNode* const oldBar = m_pBar->GetExpBarMask();
+    CMaskNode* const oldBack = m_pBar->GetExpBarBackMask();
+    ASSERT_NE(oldBar, nullptr);
+    ASSERT_NE(oldBack, nullptr);
+    // Kept alive, so the new masks cannot take their addresses.
+    oldBar->retain();
+    oldBack->retain();
     SetLevel(8, 3'500);  // a quarter of the way from 36,500 to 50,500
     m_pBar->UpdateExpBar(7, 8, 0.5f, 0.75f, 0.25f);
     Step(ExpFrames(0.75f, kDt));
@@ -327,9 +332,14 @@ TEST_F(TopInfoLayerTest, ComingBackRebuildsTheMasksAndShowsThePresentProgress)
     EXPECT_EQ(m_pBar->GetExpBarMask(), oldBar);
     m_pBar->SetBackground(false);
     EXPECT_EQ(m_pBar->GetExpBarMask(), oldBar);
+    EXPECT_EQ(oldBar->parent(), m_pBar) << "the rebuild waits for the next frame";
     Step();
+    EXPECT_EQ(oldBar->parent(), nullptr) << "the old masks are taken off";
+    EXPECT_EQ(oldBack->parent(), nullptr);
     EXPECT_NE(m_pBar->GetExpBarMask(), oldBar);
     EXPECT_NE(m_pBar->GetExpBarBackMask(), oldBack);
+    oldBar->release();
+    oldBack->release();
     std::size_t maskNodes = 0;
     for (engine::Node* const child : m_pBar->children()) {
         maskNodes += dynamic_cast<CMaskNode*>(child) != nullptr ? 1 : 0;
