@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/graphics/Sprite.h"
+#include "Engine/graphics/Texture.h"
 #include "Engine/scenefile/AnimationManager.h"
 #include "Engine/text/TextLabel.h"
 #include "Engine/widgets/ControlButton.h"
@@ -17,8 +18,10 @@
 #include "Framework/UTIL.h"
 #include "Scenes/PlayScene/CChallengeCBNode.h"
 #include "Scenes/PlayScene/PauseLayer/CPauseCBLayer.h"
+#include "Services/CSocialDefalutMessage.h"
 #include "Services/CSocialManager.h"
 #include "Services/CUserDataManager.h"
+#include "engine/GraphicsTestSupport.h"
 #include "scenes/support/PlayScreenTest.h"
 
 namespace {
@@ -322,6 +325,38 @@ TEST_F(ChallengeTest, AMissingPhotoAddsNoSprite)
     EXPECT_EQ(At({1, 1, Tag::eTAG_ROW_PHOTO}), nullptr);
     challenge->CreatePhoto("fb_0", false);
     EXPECT_EQ(At({2, Tag::eTAG_BAR_PHOTO})->childCount(), 0u);
+}
+
+// With the network back-end, a friend whose photo file is missing gets a texture without pixels: neither
+// its row nor the bar gets a sprite for it, while the friend whose file is there gets one in its row and,
+// once it is the opponent, in the bar.
+TEST_F(ChallengeTest, AnEmptyPhotoTextureAddsNoSpriteWhereARealPhotoDoes)
+{
+    CSocialManager* const hub = CSingleton<CSocialManager>::GetSingleton();
+    hub->SendSocialMessage(new CSocialDefalutMessage(eSOCIAL_MESSAGE_LOGIN, "", "", eSOCIAL_TYPE_FACEBOOK));
+    Step();
+    Social(100, 2000, {600, 500});
+    graphics_test::writePng(SavePath("fb_0.png").string(), 2, 2, graphics_test::solid(2, 2, {1, 2, 3, 255}));
+    engine::Texture* const empty = hub->GetPhotoTexture("fb_1");
+    ASSERT_NE(empty, nullptr) << "the back-end answers with a texture";
+    ASSERT_TRUE(empty->isEmpty());
+
+    CChallengeCBNode* const challenge = Enter();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(challenge->GetPhotoID(), "fb_1") << "the opponent is the friend just above";
+    EXPECT_EQ(At({Tag::eTAG_BAR, Tag::eTAG_BAR_PHOTO})->childCount(), 0u);
+    EXPECT_EQ(At({1, 2, Tag::eTAG_ROW_PHOTO}), nullptr);
+    EXPECT_EQ(At({1, 3, Tag::eTAG_ROW_PHOTO}), nullptr) << "the player's own file is missing too";
+    const auto* const rowPhoto = dynamic_cast<engine::Sprite*>(At({1, 1, Tag::eTAG_ROW_PHOTO}));
+    ASSERT_NE(rowPhoto, nullptr);
+    EXPECT_FALSE(rowPhoto->texture()->isEmpty());
+
+    challenge->UpdateScoreGageAndLabel(501);  // F1 beaten: F0 is the opponent
+    EXPECT_EQ(challenge->GetPhotoID(), "fb_0");
+    const auto* const barPhoto =
+        dynamic_cast<engine::Sprite*>(At({Tag::eTAG_BAR, Tag::eTAG_BAR_PHOTO, Tag::eTAG_LABEL_CHILD}));
+    ASSERT_NE(barPhoto, nullptr);
+    EXPECT_EQ(barPhoto->texture()->widthPx(), 2);
 }
 
 class ChallengeStartTest : public ChallengeTest, public ::testing::WithParamInterface<PlayMode>
