@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Engine/graphics/RenderTarget.h"
 #include "Engine/graphics/Sprite.h"
 #include "Engine/platform/MessageBox.h"
 #include "Engine/runtime/Director.h"
@@ -348,6 +350,66 @@ TEST_F(TopInfoLayerTest, ComingBackRebuildsTheMasksAndShowsThePresentProgress)
     EXPECT_EQ(Level(), "8");
     EXPECT_EQ(Rate(), "25%");
     EXPECT_FLOAT_EQ(BarShare(), 0.25f);
+}
+
+// The masks rebuilt after a return hold their sprite as it is now (the bar at a quarter, the back whole)
+// cut by the mask: at every window pixel, alpha = the sprite's alpha x (1 - the mask's alpha), the
+// sprite's colour kept where any alpha is left. The sprite and the mask are each drawn alone for the
+// inputs; the mask onto opaque white with its erasing blend, which leaves 255 x (1 - its alpha).
+TEST_F(TopInfoLayerTest, TheRebuiltMasksHoldTheirSpritesAsTheyAreNowCutByTheMask)
+{
+    ASSERT_NE(Load(), nullptr);
+    Step();
+    SetLevel(8, 3'500);
+    m_pBar->UpdateExpBar(7, 8, 0.5f, 0.75f, 0.25f);
+    Step(ExpFrames(0.75f, kDt));
+    m_pBar->SetBackground(true);
+    Step();
+    m_pBar->SetBackground(false);
+    Step();
+    ASSERT_FLOAT_EQ(BarShare(), 0.25f);
+
+    const auto drawnAlone = [](engine::Node* const node, const float clear) {
+        engine::RenderTarget* const target = engine::RenderTarget::create();
+        target->beginWithClear(clear, clear, clear, clear);
+        node->visit(target->context());
+        target->end();
+        return target->pixels();
+    };
+    const std::vector<std::uint8_t> left = drawnAlone(m_pBar->m_pExpMask, 1.0f);
+    const struct
+    {
+        const char* name;
+        CMaskNode* node;
+        engine::Sprite* sprite;
+    } masks[] = {{"bar", m_pBar->GetExpBarMask(), m_pBar->m_pExpBar},
+                 {"back", m_pBar->GetExpBarBackMask(), m_pBar->m_pExpBarBack}};
+    for (const auto& mask : masks) {
+        SCOPED_TRACE(mask.name);
+        ASSERT_NE(mask.node, nullptr);
+        ASSERT_NE(mask.sprite, nullptr);
+        const std::vector<std::uint8_t> alone = drawnAlone(mask.sprite, 0.0f);
+        const std::vector<std::uint8_t>& masked = mask.node->getMasked()->pixels();
+        ASSERT_EQ(masked.size(), alone.size());
+        ASSERT_EQ(left.size(), alone.size());
+        int shown = 0;
+        int erased = 0;
+        int wrong = 0;
+        for (std::size_t at = 0; at < alone.size(); at += 4) {
+            const int expected = (alone[at + 3] * left[at + 3] + 127) / 255;
+            const int alpha = masked[at + 3];
+            bool right = alpha >= expected - 1 && alpha <= expected + 1;
+            for (std::size_t channel = 0; channel < 3 && alpha > 0; ++channel) {
+                right = right && masked[at + channel] == alone[at + channel];
+            }
+            wrong += right ? 0 : 1;
+            shown += expected > 0 ? 1 : 0;
+            erased += alone[at + 3] > 0 && expected == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(shown, 0) << "something of the sprite shows";
+        EXPECT_GT(erased, 0) << "the mask takes something away";
+    }
 }
 
 // The coin shop is a view of the menu scene: a tap on the button opens view 9 there and nowhere else.
