@@ -174,6 +174,35 @@ TEST_F(CoinShopLayerTest, StoreFailuresShowTheirNotices)
     }
 }
 
+// A store that never answers: two minutes of frames after the store was asked, the failure notice shows
+// and the overlay is gone; the shop then buys again through its buttons, and the first purchase's late
+// success is credited as any success with no purchase waiting.
+TEST_F(CoinShopLayerTest, AnUnansweredPurchaseShowsTheFailureAfterTwoMinutesAndTheShopBuysAgain)
+{
+    User()->m_nCoin = 1'000;
+    ASSERT_NE(Open(), nullptr);
+    BuyPackOne();
+    ASSERT_EQ(JavaCalls("requestPurchase").size(), 1u);
+    Step(60 * 119);
+    EXPECT_TRUE(OverlayShown());
+    Step(60);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(PopupText(), Text(91));
+    TapPopupOK();
+
+    BuyPackOne();
+    EXPECT_TRUE(OverlayShown());
+    EXPECT_EQ(JavaCalls("requestPurchase"), (Lines{"\"qvx_coin_1\"", "\"qvx_coin_1\""}));
+    StoreAnswers(1, "qvx_coin_1");
+    EXPECT_EQ(User()->m_nCoin, 1'400);
+    EXPECT_FALSE(OverlayShown());
+    TapPopupOK();
+
+    StoreAnswers(1, "qvx_coin_1");  // the first purchase's answer, at last
+    EXPECT_EQ(User()->m_nCoin, 1'800);
+    EXPECT_FALSE(OverlayShown());
+}
+
 TEST_F(CoinShopLayerTest, ARowOfNoPackIsIgnored)
 {
     std::ifstream in(std::string(QVX_SOURCE_DIR) + "/Resources/ccb/CoinShop.ccbi");
