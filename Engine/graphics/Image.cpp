@@ -37,15 +37,19 @@ std::optional<Image> Image::decodePng(const unsigned char* bytes, const std::siz
 
 std::optional<Image> Image::loadPng(const std::string& nameOrPath)
 {
-    const std::string path = resolveResourcePath(nameOrPath);
+    return loadPngFile(resolveResourcePath(nameOrPath));
+}
+
+std::optional<Image> Image::loadPngFile(const std::string& path)
+{
     const std::optional<std::vector<unsigned char>> bytes = readResourceFile(path);
     if (!bytes) {
-        DebugLog::print(LogPriority::Warn, "graphics", "cannot read image \"%s\"", nameOrPath.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "cannot read image \"%s\"", path.c_str());
         return std::nullopt;
     }
     std::optional<Image> image = decodePng(bytes->data(), bytes->size());
     if (!image) {
-        DebugLog::print(LogPriority::Warn, "graphics", "\"%s\" is not a readable PNG", nameOrPath.c_str());
+        DebugLog::print(LogPriority::Warn, "graphics", "\"%s\" is not a readable PNG", path.c_str());
     }
     return image;
 }

@@ -23,6 +23,10 @@ public:
     // The picture of a PNG file: a resource name or an absolute path (the
     // writable folder). None when the file is missing or not a readable PNG.
     static std::optional<Image> loadPng(const std::string& nameOrPath);
+    // The same for a path that is already resolved: it is read as it
+    // stands and never looked up again, so a relative resource root is not
+    // joined twice.
+    static std::optional<Image> loadPngFile(const std::string& path);
 
     int widthPx() const { return m_widthPx; }
     int heightPx() const { return m_heightPx; }

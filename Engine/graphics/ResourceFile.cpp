@@ -11,7 +11,13 @@ std::string resolveResourcePath(const std::string& nameOrPath)
     if (nameOrPath.empty() || nameOrPath.front() == '/') {
         return nameOrPath;
     }
-    return FileUtils::shared().fullPathFor(nameOrPath);
+    // A path the lookup already gave (it starts with a relative root) is not joined to the root again.
+    const FileUtils& files = FileUtils::shared();
+    const std::string root = files.resourceRoot();
+    if (!root.empty() && nameOrPath.compare(0, root.size(), root) == 0) {
+        return nameOrPath;
+    }
+    return files.fullPathFor(nameOrPath);
 }
 
 std::optional<std::vector<unsigned char>> readResourceFile(const std::string& path)

@@ -29,8 +29,12 @@ Texture* TextureCache::addImage(const std::string& nameOrPath)
     if (const auto it = m_textures.find(path); it != m_textures.end()) {
         return it->second;
     }
-    std::optional<Image> image = Image::loadPng(path);
+    // The path is resolved: read it as it stands.
+    std::optional<Image> image = Image::loadPngFile(path);
     if (!image) {
+        if (m_unreadableObserver) {
+            m_unreadableObserver(nameOrPath, path);
+        }
         return Texture::createEmpty();
     }
     Texture* texture = Texture::create(std::move(image));
@@ -81,7 +85,7 @@ void TextureCache::reloadAll()
 {
     ++m_reloadCount;
     for (auto& [path, texture] : m_textures) {
-        texture->replaceWith(Image::loadPng(path));
+        texture->replaceWith(Image::loadPngFile(path));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -33,6 +35,13 @@ public:
     // sprites keep working; a file that no longer decodes keeps its pixels.
     void reloadAll();
     int reloadCount() const { return m_reloadCount; }
+
+    // Told of every file that gives no image when addImage loads it: the
+    // name as asked for and the full path read. The cache itself stays
+    // silent beyond the image's warning; the platform decides whether a
+    // missing picture is fatal. An empty observer removes it.
+    using UnreadableObserver = std::function<void(const std::string& name, const std::string& path)>;
+    void setUnreadableObserver(UnreadableObserver observer) { m_unreadableObserver = std::move(observer); }
     std::size_t textureCount() const { return m_textures.size(); }
 
 private:
@@ -40,6 +49,7 @@ private:
 
     std::map<std::string, Texture*> m_textures;  // retained
     int m_reloadCount = 0;
+    UnreadableObserver m_unreadableObserver;
 };
 
 }  // namespace engine
