@@ -1,8 +1,12 @@
 #include "host/HostSession.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "Engine/graphics/TextureCache.h"
 #include "Engine/input/KeyDispatcher.h"
 #include "Engine/platform/Application.h"
 #include "Engine/platform/AudioEngine.h"
@@ -26,6 +30,21 @@ constexpr int kTouchId = 0;
 // The title of the engine's box for a content file that cannot be read.
 constexpr const char* kMissingFileTitle = "File missing";
 
+// The root as an absolute path, so every path the lookup gives is whole and reads the same from any
+// working directory; an empty root is the working directory.
+std::string absoluteResourceRoot(const std::string& root)
+{
+    std::error_code failed;
+    const std::filesystem::path whole =
+        root.empty() ? std::filesystem::current_path(failed) : std::filesystem::absolute(root, failed);
+    return failed ? root : whole.lexically_normal().string();
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
 }  // namespace
 
 std::int64_t firstFrameAtOrAfter(const double timeSeconds, const double frameSeconds)
@@ -33,7 +52,12 @@ std::int64_t firstFrameAtOrAfter(const double timeSeconds, const double frameSec
     if (timeSeconds <= 0.0) {
         return 0;
     }
-    return static_cast<std::int64_t>(std::ceil(timeSeconds / frameSeconds - 1e-6 / frameSeconds));
+    // The parsers refuse such times; a frame count beyond what int64 holds would overflow the conversion.
+    const double frames = timeSeconds / frameSeconds;
+    if (!(frames < 9.0e18)) {
+        return INT64_MAX;
+    }
+    return static_cast<std::int64_t>(std::ceil(frames - 1e-6 / frameSeconds));
 }
 
 HostSession::HostSession(const HostOptions& options, std::vector<ScriptEvent> events,
@@ -60,7 +84,18 @@ bool HostSession::setUpPlatform()
                      files.writablePath().c_str());
         return false;
     }
-    files.setResourceRoot(m_options.resourceRoot);
+    files.setResourceRoot(absoluteResourceRoot(m_options.resourceRoot));
+
+    // A picture of the game's own files that does not load leaves a screen without it (a board without
+    // blocks): the session fails as for a missing text table. Pictures of the writable folder (photos,
+    // news pictures) may be missing or damaged: they are downloads.
+    engine::TextureCache::shared().setUnreadableObserver(
+        [this, root = files.resourceRoot(), writable = files.writablePath()](const std::string& name,
+                                                                             const std::string& path) {
+            if (m_unreadablePicture.empty() && startsWith(path, root) && !startsWith(path, writable)) {
+                m_unreadablePicture = name;
+            }
+        });
 
     engine::MessageBox::setPresenter([this](const engine::MessageBox::Shown& box) {
         m_out << "[message box] " << box.title << ": " << box.text << '\n';
@@ -155,9 +190,21 @@ int HostSession::run()
     m_out << '\n';
     m_out.flush();
     engine::MessageBox::setPresenter({});
+    engine::TextureCache::shared().setUnreadableObserver({});
     if (!m_missingStartUpFile.empty()) {
         std::fprintf(stderr, "quorvix: a file the start-up needs is missing (%s); is --resources right?\n",
                      m_missingStartUpFile.c_str());
+        return 3;
+    }
+    if (!m_unreadablePicture.empty()) {
+        // A name is looked for in the resource folder first, then in the root itself.
+        const engine::FileUtils& files = engine::FileUtils::shared();
+        const std::string folder = files.resourceFolder();
+        const std::string where = folder.empty() ? std::string() : " (in " + folder + "/ or the root)";
+        std::fprintf(
+            stderr,
+            "quorvix: the picture \"%s\" is missing or unreadable under %s%s; is --resources right?\n",
+            m_unreadablePicture.c_str(), files.resourceRoot().c_str(), where.c_str());
         return 3;
     }
     return 0;

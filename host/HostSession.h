@@ -53,7 +53,8 @@ public:
     void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
 
     // The exit status: 0; 2 when the writable directory cannot be made; 3 when a file the start-up needs
-    // was missing (the engine raised its box for it).
+    // was missing (the engine raised its box for it), or a picture under the resource root could not be
+    // read (one line on stderr names the first).
     int run();
 
     std::int64_t framesStepped() const { return m_framesStepped; }
@@ -73,12 +74,14 @@ private:
 
     bool m_inBackground = false;
     bool m_touchDown = false;
-    bool m_touchIgnored = false;  // the current touch began outside the design area, or was cancelled
+    bool m_touchIgnored = false;      // the current touch began outside the design area, or was cancelled
     engine::Point m_lastTouchPixels;  // surface pixels
     std::int64_t m_framesStepped = 0;
     std::int64_t m_eventsDelivered = 0;
     std::int64_t m_eventsDropped = 0;  // input in the background, and events after the end
     std::string m_missingStartUpFile;  // the text of the first missing-file box, if any
+    std::string
+        m_unreadablePicture;  // the first picture under the resource root that gave no image, as named
 };
 
 }  // namespace host

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Engine/graphics/TextureCache.h"
 #include "Engine/platform/Application.h"
+#include "Engine/platform/FileUtils.h"
 #include "Engine/platform/GLContext.h"
 #include "Engine/platform/MessageBox.h"
 #include "Engine/platform/RandomSeedHook.h"
 #include "Engine/platform/WallClock.h"
+#include "GraphicsTestSupport.h"
 #include "host/HostSession.h"
 
 using namespace host;
@@ -245,6 +248,66 @@ TEST_F(HostSessionTest, AMissingStartUpFileEndsWithStatusThree)
     const std::string notes = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(notes.find("Text/Text_En"), std::string::npos) << notes;
     EXPECT_EQ(session.framesStepped(), 3) << "the session still runs to its end";
+}
+
+// A picture under the resource root that a frame loads and that gives no image ends the session with
+// status 3 and one line naming it; a picture of the writable folder (a download) may be missing.
+TEST_F(HostSessionTest, APictureOfTheResourceRootThatCannotBeReadEndsWithStatusThree)
+{
+    struct Case
+    {
+        std::string picture;  // what a frame loads: a resource name or a path
+        int status;
+    };
+    const Case cases[] = {
+        {"iphone/Missing.png", 3},
+        {"Broken.png", 3},
+        {"Present.png", 0},
+        {m_dir + "/save/photo.png", 0},
+        {m_dir + "/save/Broken.png", 0},
+    };
+    std::filesystem::create_directories(m_dir + "/res");
+    std::filesystem::create_directories(m_dir + "/save");
+    std::ofstream(m_dir + "/res/Broken.png") << "not a png";
+    std::ofstream(m_dir + "/save/Broken.png") << "not a png";
+    graphics_test::writePng(m_dir + "/res/Present.png", 1, 1, graphics_test::solid(1, 1, {1, 2, 3, 255}));
+    m_options.resourceRoot = m_dir + "/res";
+    m_options.durationSeconds = 0.05;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        engine::TextureCache::shared().removeAll();
+        HostSession session(m_options, {}, EntryPoints{&fakeOnLoad, &fakeInit}, m_out);
+        session.setFrameStepper([&c](float) { engine::TextureCache::shared().addImage(c.picture); });
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(session.run(), c.status);
+        const std::string notes = ::testing::internal::GetCapturedStderr();
+        const std::string named = "quorvix: the picture \"" + c.picture +
+                                  "\" is missing or unreadable under " +
+                                  std::filesystem::path(m_dir + "/res/").lexically_normal().string();
+        EXPECT_EQ(notes.find(named) != std::string::npos, c.status == 3) << notes;
+        EXPECT_EQ(notes.find(named), notes.rfind(named)) << "one line, however often it is loaded";
+    }
+    engine::TextureCache::shared().removeAll();
+}
+
+// The root is made absolute at start-up, so the lookup gives whole paths from any working directory.
+TEST_F(HostSessionTest, ARelativeResourceRootIsMadeAbsolute)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(m_dir + "/work/Resources");
+    std::filesystem::current_path(m_dir + "/work");
+    const std::string expected = std::filesystem::current_path().string() + "/Resources/";
+    m_options.resourceRoot = "Resources";
+    m_options.durationSeconds = 0.05;
+    const int status = run({});
+    const std::string root = engine::FileUtils::shared().resourceRoot();
+    m_options.resourceRoot = "./Resources/../Resources";
+    run({});
+    const std::string dotted = engine::FileUtils::shared().resourceRoot();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(root, expected);
+    EXPECT_EQ(dotted, expected);
 }
 
 }  // namespace

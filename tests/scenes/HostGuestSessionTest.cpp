@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,6 +18,7 @@
 #include "Framework/CConfigManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
+#include "Framework/GameLog.h"
 #include "Framework/SpriteTable.h"
 #include "Services/CTutorialManager.h"
 #include "Services/CUserDataManager.h"
@@ -673,6 +675,75 @@ TEST(HostGuestSession, BackOnTheGuestMenuThenCancelEndsWithTheSameFiles)
     const int boxCoins = ExpectPrintsOfTheDay(variant.out, kChain, at);
     EXPECT_EQ(boxCoins, BoxCoins(TreePrint(day.out, "158.000")));
     EXPECT_EQ(Files(cancelled.path()), Files(plain.path()));
+}
+
+// From the repository root the resource root may be given relative ("--resources Resources", as
+// scripts/run does) or left to the host's default ("./Resources"): every picture loads as with an absolute
+// root, so the board has its blocks and the chain its score, and the prints are the same.
+TEST(HostGuestSession, ARelativeOrDefaultResourceRootPlaysTheSameDayAsAnAbsoluteOne)
+{
+    const TemporaryFolder absoluteFolder;
+    const HostResult absolute = Play("guest-blitz-bomb.txt", absoluteFolder.path(), kSessionSeconds);
+    struct Case
+    {
+        const char* name;
+        const char* resources;  // empty: no --resources
+    };
+    for (const Case c : {Case{"relative", "Resources"}, Case{"default", ""}}) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        HostOptions options;
+        options.script = Script("guest-blitz-bomb.txt");
+        options.writable = folder.path();
+        options.seed = kSeed;
+        options.clockStart = kDay;
+        options.durationSeconds = kSessionSeconds;
+        options.resources = c.resources;
+        options.workingDirectory = QVX_SOURCE_DIR;
+        const HostResult day = RunHost(options);
+        EXPECT_EQ(day.exitStatus, 0) << day.err;
+        EXPECT_EQ(day.err.find("cannot read image"), std::string::npos) << day.err;
+        ExpectPrintsOfTheDay(day.out, kChain);
+        EXPECT_EQ(day.out, absolute.out);
+        EXPECT_EQ(Files(folder.path()), Files(absoluteFolder.path()));
+    }
+}
+
+// A copy of the resources without the play sheet's picture: the Blitz screen cannot make its board. The
+// play node logs it at error level, and the session ends with status 3 and one line of the host naming
+// the file, as for a missing text table.
+TEST(HostGuestSession, AMissingPlaySheetPictureEndsTheSessionWithStatusThree)
+{
+    const TemporaryFolder resources;
+    std::filesystem::copy(std::filesystem::path(QVX_SOURCE_DIR) / "Resources", resources.path(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path picture = resources.path() / "iphone" / "Play.png";
+    ASSERT_TRUE(std::filesystem::remove(picture));
+
+    const TemporaryFolder folder;
+    HostOptions options;
+    options.script = Script("guest-blitz-bomb.txt");
+    options.writable = folder.path();
+    options.seed = kSeed;
+    options.clockStart = kDay;
+    options.durationSeconds = 20;  // into the Blitz game
+    options.resources = resources.path().string();
+    const HostResult day = RunHost(options);
+    EXPECT_EQ(day.exitStatus, 3) << day.err;
+
+    // The sheet's picture is asked for by its name and looked for in the resource folder, then the root.
+    const std::string named = "quorvix: the picture \"Play.png\" is missing or unreadable under " +
+                              (resources.path() / "").lexically_normal().string() +
+                              " (in iphone/ or the root)";
+    const std::size_t line = day.err.find(named);
+    EXPECT_NE(line, std::string::npos) << day.err;
+    EXPECT_EQ(line, day.err.rfind("quorvix: ")) << "one line of the host, the last";
+    EXPECT_NE(day.err.find("E/" + std::string(kGameLogTag) + ": play node: the board could not be made"),
+              std::string::npos)
+        << day.err;
+    // The screens before the play screen were all there.
+    EXPECT_EQ(day.out.find("[message box]"), std::string::npos) << day.out;
+    ExpectScreen(TreePrint(day.out, "8.500"), "CMenuScene", kGuestMenu);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Engine/actions/ColorActions.h"
 #include "Engine/actions/TimingActions.h"
 #include "Engine/actions/TransformActions.h"
+#include "Engine/platform/DebugLog.h"
 #include "Engine/scenefile/AnimationManager.h"
 #include "Engine/text/BitmapFontLabel.h"
 #include "Engine/widgets/ControlButton.h"
@@ -48,7 +49,11 @@ void CPlayCBNode::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loade
     if (!board->init()) {
         delete board;
         board = nullptr;
-        GameLog("play node: the board could not be made for this play mode");
+        // A play screen without its board cannot be played: an error, not a debug line.
+        engine::DebugLog::print(engine::LogPriority::Error, kGameLogTag,
+                                "play node: the board could not be made for play mode %d (its block sheet "
+                                "\"Play\" did not load, or the mode has no rule)",
+                                CSingleton<CContentManager>::GetSingleton()->m_nPlayMode);
     }
     m_pPlayBoard = board;
     if (board != nullptr) {

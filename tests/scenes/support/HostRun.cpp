@@ -86,7 +86,9 @@ HostResult RunHost(const HostOptions& options)
 {
     HostResult result;
     const std::filesystem::path errFile = options.writable.string() + ".stderr";
-    std::string command = Quoted(QVX_HOST_BINARY);
+    const std::string inFolder =
+        options.workingDirectory.empty() ? "" : "cd " + Quoted(options.workingDirectory.string()) + " && ";
+    std::string command = inFolder + Quoted(QVX_HOST_BINARY);
     const auto pass = [&command](const char* const name, const std::optional<std::string>& value) {
         if (value.has_value()) {
             command += std::string(" ") + name + " " + Quoted(*value);
@@ -101,9 +103,11 @@ HostResult RunHost(const HostOptions& options)
         std::snprintf(duration, sizeof duration, "%g", *options.durationSeconds);
         pass("--duration", duration);
     }
-    // An absolute root: the prints show the pictures wherever the test runs.
-    command += " --writable " + Quoted(options.writable.string()) + " --resources " +
-               Quoted(QVX_SOURCE_DIR "/Resources") + " --script " + Quoted(options.script.string());
+    command += " --writable " + Quoted(options.writable.string());
+    if (!options.resources.empty()) {
+        command += " --resources " + Quoted(options.resources);
+    }
+    command += " --script " + Quoted(options.script.string());
     for (const std::string& argument : options.extraArguments) {
         command += " " + Quoted(argument);
     }

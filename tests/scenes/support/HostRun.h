@@ -23,6 +23,11 @@ struct HostOptions
     std::optional<std::string> clockStart = "2024-01-01T00:00:00Z";
     std::optional<double> durationSeconds = 10;
     std::vector<std::string> extraArguments;  // "--narrate", ...
+    // The resource root as given on the command line, relative to the working directory below; empty
+    // gives no --resources, so the host picks its default.
+    std::string resources = QVX_SOURCE_DIR "/Resources";
+    // Where the host runs; empty: the test's own working directory.
+    std::filesystem::path workingDirectory;
 };
 
 // Options that pass nothing a script's option lines set: the session is the script's own.
@@ -36,7 +41,8 @@ struct HostResult
     double wallSeconds = 0;
 };
 
-// Runs the host with the game's own Resources/ as the root; the exit status is the process's.
+// Runs the host, by default with the game's own Resources/ as the root; the exit status is the
+// process's.
 HostResult RunHost(const HostOptions& options);
 
 // The first line where two outputs differ, as "line N: expected "...", got "..."" (a missing line
