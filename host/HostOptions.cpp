@@ -307,7 +307,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
         } else if (name == "--server-url") {
             options.serverUrl = value;
         } else if (name == "--duration") {
-            if (!parseSeconds(value, options.durationSeconds) || options.durationSeconds > 1e6) {
+            if (!parseSeconds(value, options.durationSeconds) ||
+                options.durationSeconds > kMaxSessionSeconds) {
                 return bad("seconds, 0 to 1000000");
             }
         } else if (name == "--script") {
@@ -316,8 +317,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.events.push_back(value);
         } else if (name == "--print-at") {
             double at = 0.0;
-            if (!parseSeconds(value, at)) {
-                return bad("seconds, not negative");
+            if (!parseSeconds(value, at) || at > kMaxSessionSeconds) {
+                return bad("seconds, 0 to 1000000");
             }
             options.printAt.push_back(at);
         }
@@ -426,8 +427,10 @@ starts at or after t; events of one time keep their order (script, then
 background, but the simulated clock keeps running; touches and keys in the
 background are dropped. The session ends after the duration, or after the
 frame in which the game ends the director, with one summary line. Numbers
-are decimal. Exit status 0; 2 for bad options, a bad script or a writable
-directory that cannot be made; 3 when a file the start-up needs is missing.
+are decimal; times and durations are at most 1000000 s. Exit status 0; 2
+for bad options, a bad script or a writable directory that cannot be made;
+3 when a file the start-up needs is missing, or a picture under the
+resource root cannot be read.
 )";
 }
 

@@ -15,6 +15,11 @@ constexpr std::int64_t kDefaultClockStart = 1704067200;
 // The game's random seed unless --seed gives one: every session replays the same way.
 constexpr std::uint64_t kDefaultSeed = 1;
 
+// The longest session, and the latest time a script or --print-at may name: about 11.6 days of
+// simulated time, far beyond any session, and far inside what a frame count holds. Larger numbers are
+// refused as bad numbers.
+constexpr double kMaxSessionSeconds = 1e6;
+
 // The host's command line, read.
 struct HostOptions
 {

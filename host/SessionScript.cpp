@@ -150,8 +150,8 @@ bool SessionScript::parseLine(const std::string_view line, ScriptEvent& event, b
         return false;
     }
     double time = 0.0;
-    if (!parseNumber(fields[0], time) || time < 0.0) {
-        error = "bad time \"" + fields[0] + "\" (seconds, not negative)";
+    if (!parseNumber(fields[0], time) || time < 0.0 || time > kMaxSessionSeconds) {
+        error = "bad time \"" + fields[0] + "\" (seconds, 0 to 1000000)";
         return false;
     }
     const auto found = std::find_if(std::begin(kActions), std::end(kActions),

@@ -178,6 +178,33 @@ TEST(PlatformHostOptions, UtcOffsetsReadAsHoursAndMinutesEast)
     }
 }
 
+// Durations and print times beyond the session bound (1,000,000 s) are bad numbers; the bound itself
+// is allowed.
+TEST(PlatformHostOptions, TimesAndDurationsBeyondTheSessionBoundAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"--duration", "1000000", true},  {"--duration", "1e6", true},    {"--duration", "1000000.5", false},
+        {"--duration", "1e19", false},    {"--duration", "1e308", false}, {"--print-at", "1000000", true},
+        {"--print-at", "1000001", false}, {"--print-at", "1e19", false},  {"--print-at", "9.3e18", false},
+        {"--event", "1e19,back", true},  // read with the script's rule, by the script
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value);
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(parse({c.name, c.value}, options, error), c.valid) << error;
+        if (!c.valid) {
+            EXPECT_NE(error.find("0 to 1000000"), std::string::npos) << error;
+        }
+    }
+}
+
 // Numbers are decimal: a leading zero is no octal prefix.
 TEST(PlatformHostOptions, NumbersAreDecimal)
 {

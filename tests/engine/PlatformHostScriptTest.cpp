@@ -216,4 +216,31 @@ TEST(PlatformHostScript, AnOptionLineWithABadValueOrAfterAnEventIsRefusedWithIts
         EXPECT_FALSE(script.addText(c.text, "s.txt", error));
         EXPECT_EQ(error, c.error);
     }
+
+// A time beyond the session bound (1,000,000 s) is a bad number; without the bound, 1e19 s and more
+// overflowed the frame count and came at frame 0.
+TEST(PlatformHostScript, TimesBeyondTheSessionBoundAreBadNumbers)
+{
+    struct Case
+    {
+        const char* line;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1000000 back", true},      {"1e6 print", true},
+        {"1000000.001 back", false}, {"1e7 back", false},
+        {"1e19 back", false},        {"9.3e18 touch 1 2", false},
+        {"1e300 print", false},      {"18446744073709551616 menu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptEvent event;
+        bool isEvent = false;
+        std::string error;
+        EXPECT_EQ(SessionScript::parseLine(c.line, event, isEvent, error), c.valid) << error;
+        EXPECT_EQ(error.empty(), c.valid);
+    }
+    // The frame of a time the parsers refuse is still no earlier than any frame they allow.
+    EXPECT_GT(firstFrameAtOrAfter(1e19, 1.0 / 60.0), firstFrameAtOrAfter(1e6, 1.0 / 60.0));
+    EXPECT_EQ(firstFrameAtOrAfter(1e6, 1.0 / 60.0), 60000000);
 }

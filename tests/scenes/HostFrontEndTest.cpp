@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +67,27 @@ TEST(HostFrontEnd, AKoreanGuestGoesFromTheConsentThroughTheLogInToTheMenu)
 
     EXPECT_EQ(output.find("Assert error"), std::string::npos) << output;
     EXPECT_EQ(output.find("File missing"), std::string::npos) << output;
+}
+
+// A time or duration beyond the session bound (1,000,000 s) is a bad number wherever it is given, and the
+// host stops with status 2 before it starts the game; before the bound, 1e19 s came at frame 0.
+TEST(HostFrontEnd, TimesBeyondTheSessionBoundEndTheHostWithStatusTwo)
+{
+    const host_test::TemporaryFolder folder;
+    const std::filesystem::path script = folder.path() / "late.txt";
+    std::ofstream(script) << "1 print\n1e19 back\n";
+    const std::string host = "'" + std::string(QVX_HOST_BINARY) + "' --writable '" +
+                             (folder.path() / "save").string() + "' --duration 1 ";
+    for (const std::string& arguments :
+         {std::string("--duration 1e19"), std::string("--duration 1000001"), std::string("--print-at 1e19"),
+          std::string("--event 1e19,back"), std::string("--event 2e6,print"),
+          "--script '" + script.string() + "'"}) {
+        SCOPED_TRACE(arguments);
+        const int status = std::system((host + arguments + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "save")) << "refused before the session starts";
 }
 
 }  // namespace
