@@ -30,9 +30,10 @@ constexpr int kTouchId = 0;
 // The title of the engine's box for a content file that cannot be read.
 constexpr const char* kMissingFileTitle = "File missing";
 
-// The root as an absolute path, so every path the lookup gives is whole and reads the same from any
-// working directory; an empty root is the working directory.
-std::string absoluteResourceRoot(const std::string& root)
+// A folder as an absolute path, so every path the lookup gives is whole and reads the same from any
+// working directory (and a picture of the writable folder is never taken for a resource name); an
+// empty root is the working directory.
+std::string absoluteFolder(const std::string& root)
 {
     std::error_code failed;
     const std::filesystem::path whole =
@@ -78,13 +79,14 @@ bool HostSession::setUpPlatform()
     engine::WallClock::shared().useSimulatedTime(m_options.clockStart, m_options.utcOffsetSeconds);
 
     engine::FileUtils& files = engine::FileUtils::shared();
-    files.setWritablePath(m_options.writableDir);
+    files.setWritablePath(m_options.writableDir.empty() ? m_options.writableDir
+                                                        : absoluteFolder(m_options.writableDir));
     if (!files.createWritableDirectory()) {
         std::fprintf(stderr, "quorvix: cannot make the writable directory %s\n",
                      files.writablePath().c_str());
         return false;
     }
-    files.setResourceRoot(absoluteResourceRoot(m_options.resourceRoot));
+    files.setResourceRoot(absoluteFolder(m_options.resourceRoot));
 
     // A picture of the game's own files that does not load leaves a screen without it (a board without
     // blocks): the session fails as for a missing text table. Pictures of the writable folder (photos,

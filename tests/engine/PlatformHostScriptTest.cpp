@@ -216,6 +216,7 @@ TEST(PlatformHostScript, AnOptionLineWithABadValueOrAfterAnEventIsRefusedWithIts
         EXPECT_FALSE(script.addText(c.text, "s.txt", error));
         EXPECT_EQ(error, c.error);
     }
+}
 
 // A time beyond the session bound (1,000,000 s) is a bad number; without the bound, 1e19 s and more
 // overflowed the frame count and came at frame 0.

@@ -310,4 +310,20 @@ TEST_F(HostSessionTest, ARelativeResourceRootIsMadeAbsolute)
     EXPECT_EQ(dotted, expected);
 }
 
+TEST_F(HostSessionTest, ARelativeWritableFolderIsMadeAbsolute)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(m_dir + "/work");
+    std::filesystem::current_path(m_dir + "/work");
+    const std::string expected = std::filesystem::current_path().string() + "/saves/";
+    m_options.writableDir = "saves";
+    m_options.durationSeconds = 0.05;
+    const int status = run({});
+    const std::string writable = engine::FileUtils::shared().writablePath();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(writable, expected);
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/work/saves"));
+}
+
 }  // namespace

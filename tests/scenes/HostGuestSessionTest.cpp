@@ -692,11 +692,7 @@ TEST(HostGuestSession, ARelativeOrDefaultResourceRootPlaysTheSameDayAsAnAbsolute
     for (const Case c : {Case{"relative", "Resources"}, Case{"default", ""}}) {
         SCOPED_TRACE(c.name);
         const TemporaryFolder folder;
-        HostOptions options;
-        options.script = Script("guest-blitz-bomb.txt");
-        options.writable = folder.path();
-        options.seed = kSeed;
-        options.clockStart = kDay;
+        HostOptions options = host_test::ScriptsOwnSession(Script("guest-blitz-bomb.txt"), folder.path());
         options.durationSeconds = kSessionSeconds;
         options.resources = c.resources;
         options.workingDirectory = QVX_SOURCE_DIR;
