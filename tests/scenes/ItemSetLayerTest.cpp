@@ -136,6 +136,30 @@ TEST_F(ItemSetLayerTest, EquipWithExactlyThePriceLeavesNoCoinsAndTheSlotButtonRe
     EXPECT_FALSE(Layer()->childByTag(10)->isVisible());
 }
 
+// At the cap a take-off gives back less than the item took; its whole claim on the pending spend ends
+// all the same, so nothing is left pending with nothing equipped.
+TEST_F(ItemSetLayerTest, ATakeOffAtTheCapEndsTheItemsWholePendingClaim)
+{
+    User().m_nCoin = 999'990;
+    Enter();
+    Tap(Card(1));  // item 1, 40 coins
+    EXPECT_EQ(User().m_nCoin, 999'950);
+    EXPECT_EQ(User().m_nPendingSpendCoin, 40);
+    // A credit while the item is on fills the coins to the cap.
+    EXPECT_EQ(User().AddCoin(50), 50);
+    Tap(kSlot[0]);
+    EXPECT_EQ(Slots(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(User().m_nCoin, 1'000'000);
+    EXPECT_EQ(User().m_nPendingSpendCoin, 0);
+
+    // Item 3 (30 coins) on and started: the start spends it, and memory and disk agree.
+    Tap(Card(0));
+    EXPECT_EQ(User().m_nPendingSpendCoin, 30);
+    Tap(kStart);
+    EXPECT_EQ(User().m_nCoin, 999'970);
+    EXPECT_EQ(SavedCoins(), 999'970);
+}
+
 TEST_F(ItemSetLayerTest, AFourthItemDoesNothingNotEvenItsDescription)
 {
     Enter();

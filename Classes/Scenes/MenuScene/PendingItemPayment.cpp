@@ -16,6 +16,8 @@ int PayPendingItem(const int price, const bool pay, CTopInfoCBLayer* const topBa
         topBar->UpdateCoinLabel(before, after - before);
     }
     user->m_nCoin = after;
-    user->AddPendingSpend(before - after);
+    // A take-off ends the item's whole claim, what its pick added, even when the cap lets less back in:
+    // a remainder left pending would be added to every later save with nothing equipped.
+    user->AddPendingSpend(pay ? before - after : -price);
     return before - after;
 }
