@@ -487,6 +487,30 @@ TEST_F(FriendsLayerTest, AnUnansweredRequestPassesItsRewardToNoOtherRequest)
     EXPECT_EQ(PopupCount(), 0u);
 }
 
+// The request dialog is the likeliest moment to leave the app: the return applies view 7 again, and the
+// answer that comes after it still pays once and stamps the friend.
+TEST_F(FriendsLayerTest, TheAnswerAfterABackgroundReturnPaysOnceAndStampsTheFriend)
+{
+    AddFriend("a1", "Ann");
+    ASSERT_NE(OpenFriends(), nullptr);
+    const int coins = User()->m_nCoin;
+    InviteRow(1);
+    EnterBackground();
+    EnterForeground();
+    Step();
+    EXPECT_EQ(m_pMenu->m_nCurViewID, kFriendsView);
+    EXPECT_NE(Row(1), nullptr) << "the list is built again";
+
+    Answer(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    EXPECT_EQ(User()->m_nCoin, coins + 1000);
+    EXPECT_EQ(PopupText(), Text(kRewardText));
+    EXPECT_EQ(User()->GetInviteFriendCheckTime("a1"), kNow);
+    EXPECT_EQ(SavedStamp("a1"), kNow);
+    TapPopupOK();
+    Answer(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    EXPECT_EQ(User()->m_nCoin, coins + 1000) << "paid once";
+}
+
 // ---- Cool-downs ----------------------------------------------------------------------------------------
 
 // Seconds left = stamp + 3600 - now; from 1 to 3599 the press shows the countdown at the next frame

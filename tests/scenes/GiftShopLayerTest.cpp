@@ -234,6 +234,31 @@ TEST_F(GiftShopLayerTest, APaidPickTakesTheCoinsAsPendingAndTakingItBackRefundsT
     EXPECT_EQ(TopBar()->GetShownCoins(), 500);
 }
 
+// At the cap a take-back gives back less than its pick took; the pick's whole claim ends all the same, so
+// the paid send that follows leaves memory and disk on the same coins.
+TEST_F(GiftShopLayerTest, ATakeBackAtTheCapEndsThePicksWholeClaimSoMemoryAndDiskAgree)
+{
+    User()->m_nCoin = 999'990;
+    OpenShop();
+    Tap(Card(1));  // item 1, 40 coins
+    EXPECT_EQ(Coins(), 999'950);
+    EXPECT_EQ(Pending(), 40);
+    // A credit while the item is picked fills the coins to the cap.
+    EXPECT_EQ(User()->AddCoin(50), 50);
+    Tap(Card(1));
+    EXPECT_EQ(Shop()->GetSelectedItem(), 0);
+    EXPECT_EQ(Coins(), 1'000'000) << "no room for the refund";
+    EXPECT_EQ(Pending(), 0);
+
+    // Picked again and sent to Ann: 40 coins spent for good.
+    StartSend(1, 1);
+    SocialResult(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    LetServerAnswer();
+    EXPECT_EQ(Coins(), 999'960);
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_EQ(SavedCoins(), 999'960);
+}
+
 TEST_F(GiftShopLayerTest, LeavingWithAPaidPickRefundsIt)
 {
     OpenShop();
@@ -521,6 +546,76 @@ TEST_F(GiftShopLayerTest, ABackgroundReturnDuringTheFlightRefundsNothingAndTheRe
     EXPECT_EQ(Pending(), 0);
     EXPECT_EQ(PlayedEffects(), (std::vector<int>{21}));
     ExpectUnlocked();
+}
+
+// A return from the background while the send question shows applies view 16 again; the question keeps
+// its picks, their payment and its listener, its OK sends the gift, and the shop works after the reply.
+TEST_F(GiftShopLayerTest, ABackgroundReturnWhileTheQuestionShowsKeepsItsPicksAndItsOKSends)
+{
+    OpenShop();
+    Tap(Card(1));  // item 1, 40 coins
+    Tap(UserCard(1));
+    Tap(kSend);
+    EnterBackground();
+    EnterForeground();
+    Step();
+    EXPECT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_GIFT_SHOP);
+    EXPECT_EQ(PopupText(), "Send this gift to Ann?");
+    EXPECT_EQ(Shop()->GetSelectedItem(), 1);
+    EXPECT_EQ(Shop()->GetSelectedUser(), "101");
+    EXPECT_EQ(Coins(), 460);
+    EXPECT_EQ(Pending(), 40);
+    EXPECT_NE(Hub()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_GIFTSHOP_SEND), nullptr);
+    EXPECT_TRUE(ListsLocked());
+
+    TapPopupOK();
+    Step();
+    ExpectLocked();
+    EXPECT_EQ(JavaCalls("facebookRequestFriend").size(), m_nRequestsBeforeSend + 1);
+    SocialResult(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    LetServerAnswer();
+    const Lines posts = Bodies("post_gift");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_NE(posts[0].find("101"), std::string::npos) << posts[0];
+    EXPECT_EQ(Coins(), 460);
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_EQ(SavedCoins(), 460);
+    EXPECT_EQ(User()->GetFirendGiftRequestCheckTime("fa"), kNow);
+    ExpectUnlocked();
+    Tap(kBack);
+    Step();
+    EXPECT_NE(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_GIFT_SHOP);
+}
+
+// A real leave while the question shows (the friends list's answer opens view 7) ends the picks as ever:
+// refunded, no listener; the question's OK then sends no request and locks nothing.
+TEST_F(GiftShopLayerTest, AQuestionThatOutlivesARealLeaveSendsNothingOnOK)
+{
+    OpenShop();
+    Tap(Card(1));
+    Tap(UserCard(1));
+    Tap(kSend);
+    SocialResult(eSOCIAL_MESSAGE_FRINED_NOT_PLAYING);
+    ASSERT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_FRIENDS);
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_EQ(Hub()->GetSocialDelegate(eSOCIAL_DELEGATE_KEY_GIFTSHOP_SEND), nullptr);
+
+    TapPopupOK();
+    Step();
+    EXPECT_FALSE(Overlay());
+    EXPECT_EQ(JavaCalls("facebookRequestFriend").size(), m_nRequestsBeforeSend);
+    EXPECT_FALSE(Shop()->IsSending());
+    SocialResult(eSOCIAL_MESSAGE_INVITE_FRIEND);
+    Step(5);
+    EXPECT_TRUE(Bodies("post_gift").empty());
+
+    m_pMenu->ViewBeforeLayer();
+    Step();
+    ASSERT_EQ(m_pMenu->m_nCurViewID, CMenuScene::eVIEW_ID_GIFT_SHOP);
+    ExpectUnlocked();
+    EXPECT_EQ(Shop()->GetSelectedItem(), 0);
+    EXPECT_EQ(Coins(), 500);
 }
 
 TEST_F(GiftShopLayerTest, AStrayErrorReplyOfAnotherKindIsIgnoredAndThePostsReplyCompletesTheStoredPicks)

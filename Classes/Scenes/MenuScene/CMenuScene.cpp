@@ -237,7 +237,9 @@ void CMenuScene::ViewLayerImpl(const int viewId)
 void CMenuScene::SetScenePause(const bool pause)
 {
     if (!pause) {
+        m_bReapplyingView = true;
         ViewLayerImpl(m_nCurViewID);
+        m_bReapplyingView = false;
     }
 }
 

@@ -83,6 +83,9 @@ public:
     void LeaveTo(int sceneId);
     // Set by LeaveTo: a layer's disable can tell a departure from a view switch.
     bool IsLeaving() const { return m_bLeaving; }
+    // True while a return from the background applies the current view again: a layer's disable can tell
+    // this re-apply, whose enable follows at once, from a real leave (another view or another scene).
+    bool IsReapplyingView() const { return m_bReapplyingView; }
 
     // Set by the log-out question's OK until the log-out result arrives; meanwhile the social listener
     // ignores errors and cancels, which belong to other requests, so the loading overlay stays up.
@@ -91,4 +94,5 @@ public:
 private:
     CMenuScene_SocialDelegate* m_pSocialDelegate = nullptr;  // owned by the social hub while registered
     bool m_bLeaving = false;
+    bool m_bReapplyingView = false;
 };

@@ -1,5 +1,6 @@
 #include "scenes/support/FrontEndTest.h"
 
+#include "Framework/CGameApplication.h"
 #include "Framework/CGameScene.h"
 #include "Framework/CPopupCBLayer.h"
 #include "Framework/CSceneManager.h"
@@ -23,6 +24,9 @@ std::vector<std::string>& LogLines()
 
 }  // namespace
 
+FrontEndTest::FrontEndTest() = default;
+FrontEndTest::~FrontEndTest() = default;
+
 void FrontEndTest::SetUp()
 {
     ScreenTest::SetUp();
@@ -36,9 +40,26 @@ void FrontEndTest::SetUp()
 
 void FrontEndTest::TearDown()
 {
+    m_pApplication.reset();
     engine::HttpClient::setShared(nullptr);
     SetGameLogSink(nullptr);
     ScreenTest::TearDown();
+}
+
+void FrontEndTest::EnterBackground()
+{
+    if (engine::Application::shared() == nullptr) {
+        m_pApplication = std::make_unique<CGameApplication>();
+    }
+    engine::Application::shared()->applicationDidEnterBackground();
+}
+
+void FrontEndTest::EnterForeground()
+{
+    if (engine::Application::shared() == nullptr) {
+        m_pApplication = std::make_unique<CGameApplication>();
+    }
+    engine::Application::shared()->applicationWillEnterForeground();
 }
 
 CSocialManager* FrontEndTest::Hub()

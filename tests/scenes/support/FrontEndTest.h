@@ -4,12 +4,14 @@
 // the game server (answering nothing unless a test scripts it), the recording Java bridge, and the game's
 // log captured.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/net/ScriptedHttpClient.h"
 #include "scenes/support/ScreenTest.h"
 
+class CGameApplication;
 class CPopupCBLayer;
 class CSocialManager;
 class CUserDataManager;
@@ -19,6 +21,9 @@ namespace screens_test {
 class FrontEndTest : public ScreenTest
 {
 protected:
+    FrontEndTest();
+    ~FrontEndTest() override;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -42,7 +47,15 @@ protected:
     // The commands the game sent to the server, in order.
     std::vector<std::string> Commands() const;
 
+    // The platform's events for the app leaving the screen and coming back, through the game's
+    // application object (made at the first call when the fixture has none).
+    void EnterBackground();
+    void EnterForeground();
+
     engine::ScriptedHttpClient m_http;
+
+private:
+    std::unique_ptr<CGameApplication> m_pApplication;
 };
 
 }  // namespace screens_test

@@ -6,6 +6,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/CTextManager.h"
 #include "Framework/GameLog.h"
+#include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/Tables/CFriendsTableLayer.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CSocialManager.h"
@@ -81,8 +82,14 @@ void CFriendsCBLayer::SetEnableImpl(const bool enable)
     }
     if (!enable) {
         RemoveTableLayer();
-        // An invitation still waiting for its answer ends here: its reward and stamp would otherwise reach
-        // the next invitation or a gift send, whose results carry no friend id.
+        // A return from the background applies this view again at once: the request dialog is the likeliest
+        // moment to leave the app, and its answer must still pay.
+        const auto* const menu = dynamic_cast<const CMenuScene*>(parent());
+        if (menu != nullptr && menu->IsReapplyingView()) {
+            return;
+        }
+        // On a real leave an invitation still waiting for its answer ends here: its reward and stamp would
+        // otherwise reach the next invitation or a gift send, whose results carry no friend id.
         if (CSocialManager* const hub = CSingleton<CSocialManager>::m_pInstance) {
             hub->RemoveSocialDelegate(eSOCIAL_DELEGATE_KEY_FRIEND_INVITE_REQUEST);
         }

@@ -32,7 +32,8 @@ public:
     void _btBack(engine::RefCounted* sender, engine::ControlEvent event);
 
     // Back key and button follow the layer. Enabling builds the list and reports the screen to the
-    // analytics; disabling removes the list and the invitation's listener.
+    // analytics; disabling removes the list and, unless a return from the background re-applies the view,
+    // the invitation's listener.
     void SetEnableImpl(bool enable) override;
     void backKeyPressed() override;
 

@@ -128,10 +128,23 @@ void CGiftShopCBLayer::RemoveSendListener()
     }
 }
 
+void CGiftShopCBLayer::RebuildListsLocked()
+{
+    FillShownStock();
+    if (m_nPickPaidCoin == 0 && m_nSelectItemID != 0) {
+        m_mapShowItemCount[m_nSelectItemID] = User()->GetItemCount(m_nSelectItemID) - 1;
+    }
+    CreateGiftItemTable();
+    CreateUserCardTable();
+    SetListsLocked(true);
+    CSingleton<CAnalyticsManager>::GetSingleton()->TrackView(kAnalyticsView);
+}
+
 void CGiftShopCBLayer::SetEnableImpl(const bool enable)
 {
     const auto* const menu = dynamic_cast<const CMenuScene*>(parent());
     const bool leaving = menu != nullptr && menu->IsLeaving();
+    const bool reapplying = menu != nullptr && menu->IsReapplyingView();
     if (m_bSending && !(leaving && !enable)) {
         // A view applied again during the flight (a background return): the picks, the locks and the
         // overlay stay; the lists are rebuilt locked over the stock the send leaves.
@@ -141,14 +154,19 @@ void CGiftShopCBLayer::SetEnableImpl(const bool enable)
             RemoveUserCardItemTable();
             return;
         }
-        FillShownStock();
-        if (m_nPickPaidCoin == 0 && m_nSelectItemID != 0) {
-            m_mapShowItemCount[m_nSelectItemID] = User()->GetItemCount(m_nSelectItemID) - 1;
+        RebuildListsLocked();
+        return;
+    }
+    if (m_bAsking && (reapplying || enable)) {
+        // A background return while the send question shows: the question keeps its picks, their payment
+        // and its listener, so its OK can still send; the lists are rebuilt locked under it.
+        SetControlsEnabled(enable);
+        if (!enable) {
+            RemoveGiftItemTable();
+            RemoveUserCardItemTable();
+            return;
         }
-        CreateGiftItemTable();
-        CreateUserCardTable();
-        SetListsLocked(true);
-        CSingleton<CAnalyticsManager>::GetSingleton()->TrackView(kAnalyticsView);
+        RebuildListsLocked();
         return;
     }
     if (m_bSending) {
@@ -176,7 +194,9 @@ void CGiftShopCBLayer::SetEnableImpl(const bool enable)
         }
         CSingleton<CAnalyticsManager>::GetSingleton()->TrackView(kAnalyticsView);
     } else {
-        // A question left unanswered (its popup goes with the scene) must not leave a listener behind.
+        // A real leave: a question left unanswered (its popup may outlive the view) must not leave a
+        // listener behind, and its OK finds no picks and sends nothing.
+        m_bAsking = false;
         RemoveSendListener();
         UpdateUserItemInfo(m_nSelectItemID, false);
         RemoveGiftItemTable();
@@ -352,16 +372,27 @@ void CGiftShopCBLayer::_btSendGift(engine::RefCounted* /*sender*/, engine::Contr
     if (icon != nullptr) {
         icon->setPosition({160, 260});
     }
+    m_bAsking = true;
     scenes->ShowPopup(CSceneManager::ePOPUP_TYPE_OK_CANCEL,
                       UTIL::FormatWithText(Text(kTextAskSend), receiver->strName),
                       new CGiftShopSend_PopupDelegate(receiver->strFBID, this), icon, {0, -30});
 }
 
-void CGiftShopCBLayer::BeginSend()
+bool CGiftShopCBLayer::BeginSend()
 {
     if (m_bSending) {
-        return;
+        return false;
     }
+    if (!m_bAsking || ItemInfo(m_nSelectItemID) == nullptr || m_strSelectUser.empty()) {
+        // The question outlived its picks (the view was left meanwhile): nothing to send, and no listener
+        // may wait for a request that is never made.
+        GameLog("gift shop: the send question was answered with no item or friend picked; nothing is sent");
+        m_bAsking = false;
+        RemoveSendListener();
+        SetListsLocked(false);
+        return false;
+    }
+    m_bAsking = false;
     m_bSending = true;
     m_bGiftPosted = false;
     m_nSendItemID = m_nSelectItemID;
@@ -371,6 +402,7 @@ void CGiftShopCBLayer::BeginSend()
     SetControlsEnabled(false);
     SetListsLocked(true);
     Scenes()->ShowLoading(kTextWait);
+    return true;
 }
 
 void CGiftShopCBLayer::SetGiftPosted()
@@ -396,6 +428,7 @@ void CGiftShopCBLayer::ServerRecvData(const CServerMessage* const message, const
 void CGiftShopCBLayer::SendComplete(const bool success, const bool silent)
 {
     const bool inFlight = m_bSending;
+    m_bAsking = false;
     if (success && inFlight) {
         CUserDataManager* const user = User();
         const int itemId = m_nSendItemID;

@@ -24,6 +24,10 @@ class ControlButton;
 // the server's reply to that post, which alone completes it. The picks of the OK are the send's; a
 // background return during the flight keeps them, the locks and the overlay. Leaving the menu during the
 // flight ends it: before the post it is refunded, after it it is final.
+//
+// A background return applies view 16 again (its disable, then its enable). While the question shows,
+// that re-apply keeps the picks, their payment and the key-7 listener; a real leave (another view, or the
+// scene left) drops them as ever, and the question's OK then sends nothing.
 class CGiftShopCBLayer : public CGameLayer, public CGiftItemTableOwner
 {
 public:
@@ -62,8 +66,9 @@ public:
     void _btSendGift(engine::RefCounted* sender, engine::ControlEvent event);
     void _btBack(engine::RefCounted* sender, engine::ControlEvent event);
 
-    // The question's OK: the picks become the send's and the screen locks under the overlay.
-    void BeginSend();
+    // The question's OK: the picks become the send's and the screen locks under the overlay. Refused
+    // (false, and the listener dropped) unless the question still holds a picked item and friend.
+    bool BeginSend();
     // The app request went out and the gift is queued for the server: the send can no longer be undone.
     void SetGiftPosted();
     // Ends a send, or the question's Cancel. Success uses up the send's item (or keeps its payment), saves,
@@ -89,6 +94,9 @@ private:
     void RemoveUserCardItemTable();
     void FillShownStock();
     void SetListsLocked(bool locked);
+    // The lists of a re-applied view with a question or a send holding the picks: the shown stock less
+    // an owned pick, both lists, locked.
+    void RebuildListsLocked();
     void ReloadLists();
     // Back key and buttons 10 and 12.
     void SetControlsEnabled(bool enable);
@@ -103,6 +111,8 @@ private:
     std::map<int, int> m_mapShowItemCount;  // item id -> the count the strip shows as owned
     int m_nPickPaidCoin = 0;                // coins the current pick took (0 for an owned item)
 
+    // The send question shows, from Send to its OK or Cancel (or a real leave).
+    bool m_bAsking = false;
     // The send in flight, from the question's OK to its end.
     bool m_bSending = false;
     bool m_bGiftPosted = false;

@@ -22,10 +22,11 @@ CGiftShopSend_PopupDelegate::CGiftShopSend_PopupDelegate(std::string socialId, C
 void CGiftShopSend_PopupDelegate::OK()
 {
     CGiftShopCBLayer* const layer = m_layer.get();
-    if (layer == nullptr) {
+    // The request goes to the friend only for a send that started: one without picks would leave the
+    // shop waiting for an answer no listener takes.
+    if (layer == nullptr || !layer->BeginSend()) {
         return;
     }
-    layer->BeginSend();
     CSingleton<CSocialManager>::GetSingleton()->SendSocialMessage(
         new CSocialDefalutMessage(eSOCIAL_MESSAGE_INVITE_FRIEND, m_strFriendFBID,
                                   CSingleton<CTextManager>::GetSingleton()->GetText(kTextRequest)));

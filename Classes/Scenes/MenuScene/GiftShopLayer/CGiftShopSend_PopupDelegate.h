@@ -8,7 +8,8 @@
 class CGiftShopCBLayer;
 
 // The answer to the send question: OK locks the gift shop under the overlay and sends the app request to
-// the friend; Cancel drops the waiting listener and unlocks the shop, the picks kept.
+// the friend, when the shop starts the send; Cancel drops the waiting listener and unlocks the shop, the
+// picks kept.
 class CGiftShopSend_PopupDelegate : public CPopupDelegate
 {
 public:
