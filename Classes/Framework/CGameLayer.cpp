@@ -113,6 +113,23 @@ void CGameLayer::touchesEnded(engine::Touch* const* const touches, const int cou
     }
 }
 
+void CGameLayer::CheckBoundMembers()
+{
+    if (m_bMembersChecked) {
+        return;
+    }
+    m_bMembersChecked = true;
+    // Each name is offered once more with no node: BindMemberNode, in checking mode, reports a member
+    // that was never offered at the binding line of the layer, and changes nothing.
+    m_bCheckingMembers = true;
+    for (const char* const name : BoundMemberNames()) {
+        bindMember(this, name, nullptr);
+    }
+    m_bCheckingMembers = false;
+    m_vecOfferedMembers.clear();
+    m_vecOfferedMembers.shrink_to_fit();
+}
+
 bool CGameLayer::bindMember(engine::RefCounted* /*target*/, const std::string& /*name*/,
                             engine::Node* /*node*/)
 {

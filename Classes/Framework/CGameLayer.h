@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Engine/scene/Layer.h"
 #include "Engine/scenefile/SceneFileInterfaces.h"
@@ -31,6 +34,10 @@ class CServerParser;
 // Scene-file layers ("C" + screen + "CBLayer") are built by a loader deriving from engine::LayerLoader and
 // answer the reader's binding, handler and loaded calls through the interfaces below; the base binds and
 // resolves nothing. Their node-loaded hook runs before SetAnimationManager and before the layer has a parent.
+//
+// Members: a layer names the members it binds in BoundMemberNames, and the scene that reads its file calls
+// CheckBoundMembers once the file is read. A member the file never offered fails the same assertion as one
+// of the wrong kind, at the layer's own binding line, so a broken file is reported whichever way it broke.
 class CGameLayer : public engine::Layer,
                    public engine::MemberBinder,
                    public engine::ControlHandlerResolver,
@@ -83,6 +90,13 @@ public:
     void touchesMoved(engine::Touch* const* touches, int count) override;
     void touchesEnded(engine::Touch* const* touches, int count) override;
 
+    // The members the layer binds from its scene file, each of which the file must hold; none here.
+    virtual std::span<const char* const> BoundMemberNames() const { return {}; }
+    // Once the scene file is read: shows the assertion box, once, for each member of BoundMemberNames
+    // the file did not offer (a member refused for its kind has had its box already); the members stay
+    // as they are. Only the first call after a read checks.
+    void CheckBoundMembers();
+
     // Scene-file roles: the base binds no member and resolves no handler.
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
     engine::ControlHandler resolveControlHandler(engine::RefCounted* target,
@@ -99,9 +113,23 @@ protected:
     // Binds a named member node: `node` must be of the member's kind T. A node of another kind, or none,
     // shows the assertion box and leaves the member empty; reading goes on. The bound node gets one
     // reference and the node it replaces loses one. Answers true: the name was the member's.
+    //
+    // While CheckBoundMembers asks, it only reports a member the file never offered.
     template <class T>
     bool BindMemberNode(T*& member, engine::Node* node, const stSourcePlace& where = CurrentSourcePlace())
     {
+        const void* const slot = &member;
+        const bool offered = std::find(m_vecOfferedMembers.begin(), m_vecOfferedMembers.end(), slot) !=
+                             m_vecOfferedMembers.end();
+        if (m_bCheckingMembers) {
+            if (!offered) {
+                GameAssertFailed(where);
+            }
+            return true;
+        }
+        if (!offered) {
+            m_vecOfferedMembers.push_back(slot);
+        }
         T* const bound = dynamic_cast<T*>(node);
         if (bound == nullptr) {
             GameAssertFailed(where);
@@ -144,6 +172,12 @@ protected:
 
 private:
     void ReleaseAnimationManager();
+
+    // The addresses of the member fields the scene file offered, compared only with each other; emptied
+    // by CheckBoundMembers.
+    std::vector<const void*> m_vecOfferedMembers;
+    bool m_bCheckingMembers = false;
+    bool m_bMembersChecked = false;
 
     engine::AnimationManager* m_pAnimationManager = nullptr;  // retained
 };

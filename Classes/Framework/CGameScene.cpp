@@ -42,6 +42,8 @@ CGameLayer* CGameScene::CreateNode(engine::NodeLoaderLibrary* const library, con
     }
     reader->release();
     if (layer != nullptr) {
+        // Every layer's members are checked here, once, so a file that lacks one is reported alike.
+        layer->CheckBoundMembers();
         layer->setTag(tag);
         addChild(layer, zOrder, tag);
     }

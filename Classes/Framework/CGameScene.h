@@ -53,9 +53,10 @@ public:
     virtual void ViewLayerImpl(int /*viewId*/) {}
     // Reads "ccb/" + `fileName` through `library` (the engine's default loaders plus the file's layer
     // loader, made by the caller for this call and not kept), with the scene as owner. The file's root must
-    // be a CGameLayer. With `keepAnimationManager` the layer gets the reader's animation manager; then it
-    // gets `tag` and is added at `zOrder`. Gives the layer, which the child list keeps alive, or none when
-    // the file yields no layer (then nothing is added).
+    // be a CGameLayer. With `keepAnimationManager` the layer gets the reader's animation manager; then its
+    // bound members are checked (CheckBoundMembers), it gets `tag` and is added at `zOrder`. Gives the
+    // layer, which the child list keeps alive, or none when the file yields no layer (then nothing is
+    // added).
     virtual CGameLayer* CreateNode(engine::NodeLoaderLibrary* library, const std::string& fileName,
                                    int zOrder, int tag, bool keepAnimationManager);
     // CreateNode for a layer that must be of class T (an overlay, the popup layer): a root of another

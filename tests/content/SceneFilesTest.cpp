@@ -907,4 +907,128 @@ INSTANTIATE_TEST_SUITE_P(Files, SceneFilesTest, ::testing::Range<std::size_t>(0,
                                     std::to_string(c.tag);
                          });
 
+
+// ---- A member the file lacks ---------------------------------------------------------------------------
+
+// One member of each layer that binds members, renamed in a copy of the layer's file: the file no longer
+// offers it under its name. The box names the file of the binding code and its binding function.
+struct MissingMemberCase
+{
+    const char* file;
+    int sceneId;
+    int tag;
+    const char* member;
+    const char* bindingFile;
+};
+
+const std::vector<MissingMemberCase>& MissingMemberCases()
+{
+    constexpr int kMenu = CSceneManager::eSCENE_ID_MENU;
+    constexpr int kBlitz = CSceneManager::eSCENE_ID_PLAY_BLITZ;
+    constexpr int kBomb = CSceneManager::eSCENE_ID_PLAY_BOMB;
+    static const std::vector<MissingMemberCase> table = {
+        {"MenuBack.ccbi", kMenu, 1, "m_pStarChargeTimeLabel", "MenuBackLayer/CMenuBackCBLayer.cpp"},
+        {"Menu.ccbi", kMenu, 6, "m_pStartCtrlBt", "MenuLayer/CMenuCBLayer.cpp"},
+        {"Menu.ccbi", kMenu, 6, "m_pTournamentTimeLabel", "MenuLayer/CMenuCBLayer.cpp"},
+        {"GuestMenu.ccbi", kMenu, 7, "m_pStartCtrlBt", "GuestMenuLayer/CGuestMenuCBLayer.cpp"},
+        {"ItemSet.ccbi", kMenu, 2, "m_pStartCtrlBt", "ItemSetLayer/CItemSetCBLayer.cpp"},
+        {"ItemSet.ccbi", kMenu, 2, "m_pBackCtrlBt", "ItemSetLayer/CItemSetCBLayer.cpp"},
+        {"Setting.ccbi", kMenu, 4, "m_pVersionLabel", "SettingLayer/CSettingCBLayer.cpp"},
+        {"TopInfo.ccbi", kMenu, 3, "m_pExpRateLabel", "TopInfoLayer/CTopInfoCBLayer.cpp"},
+        {"TopInfo.ccbi", kBlitz, 3, "m_pCoinLabel", "TopInfoLayer/CTopInfoCBLayer.cpp"},
+        {"Pause.ccbi", kBlitz, 4, "m_pHelpCtrlBt", "PauseLayer/CPauseCBLayer.cpp"},
+        {"PlayBlitz.ccbi", kBlitz, 1, "m_pTimeLabel", "PlayBlitzScene/CPlayBlitzCBLayer.cpp"},
+        {"PlayBlitz.ccbi", kBlitz, 1, "m_pRemixCtrlBt", "PlayScene/CPlayLayer.cpp"},
+        {"PlayBomb.ccbi", kBomb, 1, "m_pRedLayer", "PlayBombScene/CPlayBombCBLayer.cpp"},
+        {"GameOver.ccbi", kBomb, 2, "m_pBoxValueLabel", "GameOverLayer/CGameOverCBLayer.cpp"},
+    };
+    return table;
+}
+
+// Renames every member `from` of a scene description to `to`.
+void RenameMember(cJSON* const node, const std::string& from, const std::string& to)
+{
+    if (!cJSON_IsObject(node)) {
+        return;
+    }
+    cJSON* const member = cJSON_GetObjectItemCaseSensitive(node, "member");
+    cJSON* const name = cJSON_IsObject(member) ? cJSON_GetObjectItemCaseSensitive(member, "name") : nullptr;
+    if (cJSON_IsString(name) && from == name->valuestring) {
+        cJSON_SetValuestring(name, to.c_str());
+    }
+    cJSON* child = nullptr;
+    cJSON_ArrayForEach(child, cJSON_GetObjectItemCaseSensitive(node, "children"))
+    {
+        RenameMember(child, from, to);
+    }
+}
+
+class MissingMemberTest : public SceneFilesTest
+{
+protected:
+    // A resource root at `root`: the game's resources, linked, with a copy of `file` whose member is
+    // renamed. Gives false when the file names no such member.
+    static bool WriteRootWithRenamedMember(const std::filesystem::path& root, const std::string& file,
+                                           const std::string& member)
+    {
+        const std::filesystem::path resources = QVX_SOURCE_DIR "/Resources";
+        std::filesystem::create_directories(root / "ccb");
+        for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+            if (entry.path().filename() != "ccb") {
+                std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(resources / "ccb")) {
+            if (entry.path().filename() != file) {
+                std::filesystem::create_symlink(entry.path(), root / "ccb" / entry.path().filename());
+            }
+        }
+        cJSON* const json = cJSON_Parse(ReadResource("ccb/" + file).c_str());
+        if (json == nullptr) {
+            return false;
+        }
+        const std::string renamed = member + "Renamed";
+        RenameMember(cJSON_GetObjectItemCaseSensitive(json, "root"), member, renamed);
+        char* const text = cJSON_Print(json);
+        const std::string written = text;
+        cJSON_free(text);
+        cJSON_Delete(json);
+        std::ofstream(root / "ccb" / file, std::ios::binary) << written;
+        return written.find('"' + renamed + '"') != std::string::npos;
+    }
+};
+
+TEST_P(MissingMemberTest, RaisesOneAssertionBoxAtItsBindingAndTheLayerIsStillBuilt)
+{
+    const MissingMemberCase& c = MissingMemberCases()[GetParam()];
+    SCOPED_TRACE(std::string(c.file) + " without " + c.member);
+    const std::filesystem::path root = m_root / "resources";
+    ASSERT_TRUE(WriteRootWithRenamedMember(root, c.file, c.member)) << "the file names no such member";
+    engine::FileUtils::shared().setResourceRoot(root.string());
+
+    CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = c.sceneId == CSceneManager::eSCENE_ID_PLAY_BOMB
+                                                                   ? CContentManager::ePLAY_MODE_BOMB
+                                                                   : CContentManager::ePLAY_MODE_BLITZ;
+    CSingleton<CTextManager>::GetSingleton()->m_bKorean = false;
+    CSingleton<CSceneManager>::GetSingleton()->ChangeScene(c.sceneId);
+    CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->GetLayer(c.tag), nullptr) << "loading goes on";
+
+    const std::vector<engine::MessageBox::Shown> boxes = engine::MessageBox::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Assert error");
+    EXPECT_NE(boxes[0].text.find(std::string(c.bindingFile) + " function:bindMember line:"), std::string::npos)
+        << boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, MissingMemberTest,
+                         ::testing::Range<std::size_t>(0, MissingMemberCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             const MissingMemberCase& c = MissingMemberCases()[info.param];
+                             std::string name = c.file;
+                             return name.substr(0, name.find('.')) + "InScene" + std::to_string(c.sceneId) +
+                                    "Without_" + c.member;
+                         });
+
 }  // namespace

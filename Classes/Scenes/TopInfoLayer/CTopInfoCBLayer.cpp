@@ -231,6 +231,14 @@ void CTopInfoCBLayer::SetEnableImpl(const bool enable)
     }
 }
 
+std::span<const char* const> CTopInfoCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {
+        "m_pCoinLabel", "m_pLevelLabel", "m_pExpRateLabel", "m_pExpBarBack", "m_pExpBar", "m_pExpMask"
+    };
+    return kNames;
+}
+
 bool CTopInfoCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                  engine::Node* const node)
 {

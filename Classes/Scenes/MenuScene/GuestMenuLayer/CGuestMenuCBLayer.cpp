@@ -98,6 +98,12 @@ void CGuestMenuCBLayer::_btGameCenter(engine::RefCounted* /*sender*/, engine::Co
     menu_parts::OpenLeaderboard();
 }
 
+std::span<const char* const> CGuestMenuCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {"m_pStartCtrlBt"};
+    return kNames;
+}
+
 bool CGuestMenuCBLayer::bindMember(engine::RefCounted* const target, const std::string& name, engine::Node* const node)
 {
     if (target == this && name == "m_pStartCtrlBt") {

@@ -33,6 +33,8 @@ public:
     void _btGameCenter(engine::RefCounted* sender, engine::ControlEvent event);
 
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
+
+    std::span<const char* const> BoundMemberNames() const override;
     engine::ControlHandler resolveControlHandler(engine::RefCounted* target, const std::string& name) override;
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 

@@ -420,6 +420,12 @@ void CItemSetCBLayer::Update(const float /*dt*/)
     }
 }
 
+std::span<const char* const> CItemSetCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {"m_pStartCtrlBt", "m_pBackCtrlBt"};
+    return kNames;
+}
+
 bool CItemSetCBLayer::bindMember(engine::RefCounted* const target, const std::string& name, engine::Node* const node)
 {
     if (target != this) {

@@ -354,6 +354,12 @@ void CMenuBackCBLayer::ServerRecvData(const CServerMessage* const message, const
     }
 }
 
+std::span<const char* const> CMenuBackCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {"m_pStarChargeTimeLabel"};
+    return kNames;
+}
+
 bool CMenuBackCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                   engine::Node* const node)
 {
@@ -393,10 +399,6 @@ engine::ControlHandler CMenuBackCBLayer::resolveControlHandler(engine::RefCounte
 void CMenuBackCBLayer::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loader*/)
 {
     schedule("Update", [this](const float dt) { Update(dt); });
-    // A member the file lacks fails like a mistyped one.
-    if (m_pStarChargeTimeLabel == nullptr) {
-        GameAssertFailed();
-    }
     for (const int tag : kUsedTags) {
         if (childByTag(tag) == nullptr) {
             GameLog("menu frame: node %d is missing", tag);

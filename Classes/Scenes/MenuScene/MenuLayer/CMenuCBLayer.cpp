@@ -247,6 +247,14 @@ void CMenuCBLayer::_btGameCenter(engine::RefCounted* /*sender*/, engine::Control
     menu_parts::OpenLeaderboard();
 }
 
+std::span<const char* const> CMenuCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {
+        "m_pTournamentTitleLabel", "m_pTournamentTimeLabel", "m_pStartCtrlBt"
+    };
+    return kNames;
+}
+
 bool CMenuCBLayer::bindMember(engine::RefCounted* const target, const std::string& name, engine::Node* const node)
 {
     if (target != this) {

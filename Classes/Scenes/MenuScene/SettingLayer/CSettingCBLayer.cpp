@@ -141,6 +141,12 @@ void CSettingCBLayer::SetEnableImpl(const bool enable)
     }
 }
 
+std::span<const char* const> CSettingCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {"m_pVersionLabel"};
+    return kNames;
+}
+
 bool CSettingCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                  engine::Node* const node)
 {

@@ -404,6 +404,15 @@ void CGameOverCBLayer::ServerRecvData(const CServerMessage* const message, const
     }
 }
 
+std::span<const char* const> CGameOverCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {
+        "m_pScoreLabel", "m_pBonusTitleLabel", "m_pBonusScoreLabel", "m_pBestComboTitleLabel",
+        "m_pBestComboCountLabel", "m_pCoinLabel", "m_pBoxValueLabel", "m_pPlayCtrlBt"
+    };
+    return kNames;
+}
+
 bool CGameOverCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                   engine::Node* const node)
 {

@@ -72,6 +72,12 @@ void CPauseCBLayer::SetEnableImpl(const bool enable)
     }
 }
 
+std::span<const char* const> CPauseCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {"m_pContinueCtrlBt", "m_pMenuCtrlBt", "m_pHelpCtrlBt"};
+    return kNames;
+}
+
 bool CPauseCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                engine::Node* const node)
 {

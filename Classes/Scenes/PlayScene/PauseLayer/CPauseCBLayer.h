@@ -37,6 +37,8 @@ public:
     void SetEnableImpl(bool enable) override;
 
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
+
+    std::span<const char* const> BoundMemberNames() const override;
     engine::ControlHandler resolveControlHandler(engine::RefCounted* target,
                                                  const std::string& name) override;
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;

@@ -147,6 +147,15 @@ CPlayBlitzCBLayer::~CPlayBlitzCBLayer()
     ReleaseMemberNode(m_pTimeMaskSprite);
 }
 
+std::span<const char* const> CPlayBlitzCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {
+        "m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel", "m_pPauseCtrlBt", "m_pRemixCtrlBt",
+        "m_pMenuCtrlBt", "m_pRedLayer", "m_pFeverEffect", "m_pTimeBar", "m_pTimeLabel", "m_pChallengeNode"
+    };
+    return kNames;
+}
+
 bool CPlayBlitzCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                    engine::Node* const node)
 {

@@ -99,6 +99,7 @@ public:
 
     // ---- scene-file roles
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
+    std::span<const char* const> BoundMemberNames() const override;
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
     // Makes the animation delegate and hands it to the manager.
     void SetAnimationManagerImpl(engine::AnimationManager* manager) override;

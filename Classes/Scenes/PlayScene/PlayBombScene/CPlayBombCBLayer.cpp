@@ -151,6 +151,15 @@ engine::ControlHandler CPlayBombCBLayer::resolveControlHandler(engine::RefCounte
     return CPlayLayer::resolveControlHandler(target, name);
 }
 
+std::span<const char* const> CPlayBombCBLayer::BoundMemberNames() const
+{
+    static constexpr const char* kNames[] = {
+        "m_pPlayCBNode", "m_pScoreLabel", "m_pComboLabel", "m_pPauseCtrlBt", "m_pMenuCtrlBt", "m_pRedLayer",
+        "m_pFeverEffect", "m_pChallengeNode"
+    };
+    return kNames;
+}
+
 bool CPlayBombCBLayer::bindMember(engine::RefCounted* const target, const std::string& name,
                                   engine::Node* const node)
 {

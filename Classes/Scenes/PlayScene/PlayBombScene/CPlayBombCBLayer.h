@@ -96,6 +96,7 @@ public:
     engine::ControlHandler resolveControlHandler(engine::RefCounted* target,
                                                  const std::string& name) override;
     bool bindMember(engine::RefCounted* target, const std::string& name, engine::Node* node) override;
+    std::span<const char* const> BoundMemberNames() const override;
     void nodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
     // Makes the animation delegate and hands it to the manager.
     void SetAnimationManagerImpl(engine::AnimationManager* manager) override;
