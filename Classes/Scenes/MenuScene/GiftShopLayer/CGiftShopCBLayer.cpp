@@ -20,6 +20,7 @@
 #include "Scenes/MenuScene/GiftShopLayer/CGiftShopSend_SocialDelegate.h"
 #include "Scenes/MenuScene/PendingItemPayment.h"
 #include "Scenes/MenuScene/Tables/CUserCardTableLayer.h"
+#include "Scenes/MenuScene/Tables/ItemStrip.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CContentManager.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int kLastShownItemId = 10;
-constexpr int kZOrderTable = 100;
 constexpr int kTextWait = 26;
 constexpr int kTextNotEnoughCoins = 59;
 constexpr int kTextSend = 70;
@@ -110,15 +109,6 @@ void CGiftShopCBLayer::ReloadLists()
     }
 }
 
-void CGiftShopCBLayer::FillShownStock()
-{
-    m_mapShowItemCount.clear();
-    const CUserDataManager* const user = User();
-    for (int id = 0; id <= kLastShownItemId; ++id) {
-        m_mapShowItemCount[id] = user->GetItemCount(id);
-    }
-}
-
 void CGiftShopCBLayer::RemoveSendListener()
 {
     CSocialManager* const hub = CSingleton<CSocialManager>::GetSingleton();
@@ -130,9 +120,9 @@ void CGiftShopCBLayer::RemoveSendListener()
 
 void CGiftShopCBLayer::RebuildListsLocked()
 {
-    FillShownStock();
+    m_ShownStock.Fill();
     if (m_nPickPaidCoin == 0 && m_nSelectItemID != 0) {
-        m_mapShowItemCount[m_nSelectItemID] = User()->GetItemCount(m_nSelectItemID) - 1;
+        m_ShownStock.Set(m_nSelectItemID, User()->GetItemCount(m_nSelectItemID) - 1);
     }
     CreateGiftItemTable();
     CreateUserCardTable();
@@ -145,22 +135,14 @@ void CGiftShopCBLayer::SetEnableImpl(const bool enable)
     const auto* const menu = dynamic_cast<const CMenuScene*>(parent());
     const bool leaving = menu != nullptr && menu->IsLeaving();
     const bool reapplying = menu != nullptr && menu->IsReapplyingView();
-    if (m_bSending && !(leaving && !enable)) {
-        // A view applied again during the flight (a background return): the picks, the locks and the
-        // overlay stay; the lists are rebuilt locked over the stock the send leaves.
-        SetControlsEnabled(false);
-        if (!enable) {
-            RemoveGiftItemTable();
-            RemoveUserCardItemTable();
-            return;
-        }
-        RebuildListsLocked();
-        return;
-    }
-    if (m_bAsking && (reapplying || enable)) {
-        // A background return while the send question shows: the question keeps its picks, their payment
-        // and its listener, so its OK can still send; the lists are rebuilt locked under it.
-        SetControlsEnabled(enable);
+    // A view applied again (a background return) keeps what holds the picks: during the flight the picks,
+    // the locks and the overlay stay; while the send question shows, its picks, their payment and its
+    // listener stay, so its OK can still send. Only a departure from the menu ends a flight; a question
+    // ends with any real leave. The lists are rebuilt locked over the stock the picks leave.
+    const bool flightStays = m_bSending && !(leaving && !enable);
+    const bool questionStays = !m_bSending && m_bAsking && (reapplying || enable);
+    if (flightStays || questionStays) {
+        SetControlsEnabled(enable && !m_bSending);
         if (!enable) {
             RemoveGiftItemTable();
             RemoveUserCardItemTable();
@@ -182,9 +164,9 @@ void CGiftShopCBLayer::SetEnableImpl(const bool enable)
     }
 
     SetControlsEnabled(enable);
-    m_mapShowItemCount.clear();
+    m_ShownStock.Clear();
     if (enable) {
-        FillShownStock();
+        m_ShownStock.Fill();
         CreateGiftItemTable();
         CreateUserCardTable();
         CTutorialManager* const tutorials = CSingleton<CTutorialManager>::GetSingleton();
@@ -214,12 +196,7 @@ void CGiftShopCBLayer::CreateGiftItemTable()
     }
     const int count = CSingleton<CContentManager>::GetSingleton()->GetContentTypeSize(
         CContentManager::eCONTENT_TYPE_ANY, kEitherMode);
-    CGiftItemTableLayer* const table = CGiftItemTableLayer::create();
-    table->m_pOwner = this;
-    table->CreateTableView(static_cast<unsigned int>(std::max(count, 0)), {30, 105}, {260, 80}, {70, 80},
-                           engine::ScrollDirection::Horizontal);
-    ListHolder()->addChild(table, kZOrderTable);
-    m_pGiftItemTableLayer = table;
+    m_pGiftItemTableLayer = AddItemStrip<CGiftItemTableLayer>(*ListHolder(), this, count, 105);
 }
 
 void CGiftShopCBLayer::CreateUserCardTable()
@@ -232,34 +209,24 @@ void CGiftShopCBLayer::CreateUserCardTable()
     table->m_pOwner = this;
     table->CreateTableView(static_cast<unsigned int>(friends + 1), {14, 194}, {293, 197}, {293, 50},
                            engine::ScrollDirection::Vertical);
-    ListHolder()->addChild(table, kZOrderTable);
+    // Over the holder's nodes, as the item strip.
+    ListHolder()->addChild(table, kItemStripZOrder);
     m_pUserCardTableLayer = table;
 }
 
 void CGiftShopCBLayer::RemoveGiftItemTable()
 {
-    if (m_pGiftItemTableLayer == nullptr) {
-        return;
-    }
-    m_pGiftItemTableLayer->m_pOwner = nullptr;
-    m_pGiftItemTableLayer->removeFromParent(false);
-    m_pGiftItemTableLayer = nullptr;
+    RemoveOwnedList(m_pGiftItemTableLayer);
 }
 
 void CGiftShopCBLayer::RemoveUserCardItemTable()
 {
-    if (m_pUserCardTableLayer == nullptr) {
-        return;
-    }
-    m_pUserCardTableLayer->m_pOwner = nullptr;
-    m_pUserCardTableLayer->removeFromParent(false);
-    m_pUserCardTableLayer = nullptr;
+    RemoveOwnedList(m_pUserCardTableLayer);
 }
 
 int CGiftShopCBLayer::GetItemOwnCount(const int itemId)
 {
-    const auto found = m_mapShowItemCount.find(itemId);
-    return found != m_mapShowItemCount.end() ? found->second : 0;
+    return m_ShownStock.Get(itemId);
 }
 
 bool CGiftShopCBLayer::IsSelectedItem(const int itemId)
@@ -312,22 +279,10 @@ void CGiftShopCBLayer::SelectItem(const int itemId)
 
 void CGiftShopCBLayer::UpdateUserItemInfo(const int itemId, const bool select)
 {
-    const CItemDataManager::stItemInfo* const info = ItemInfo(itemId);
-    if (info == nullptr) {
-        return;
-    }
-    CUserDataManager* const user = User();
-    const int owned = user->GetItemCount(itemId);
-    if (owned < 1) {
-        auto* const scene = dynamic_cast<CGameScene*>(parent());
-        auto* const topBar =
-            scene != nullptr ? dynamic_cast<CTopInfoCBLayer*>(scene->GetLayer(kTopInfoTag)) : nullptr;
-        const int paid = PayPendingItem(info->nPrice, select, topBar);
-        m_nPickPaidCoin = select ? paid : 0;
-    } else {
-        m_mapShowItemCount[itemId] = select ? owned - 1 : owned;
-        m_nPickPaidCoin = 0;
-    }
+    auto* const scene = dynamic_cast<CGameScene*>(parent());
+    auto* const topBar = scene != nullptr ? dynamic_cast<CTopInfoCBLayer*>(scene->GetLayer(kTopInfoTag)) : nullptr;
+    const int paid = m_ShownStock.ApplyPick(itemId, select, topBar);
+    m_nPickPaidCoin = select ? paid : 0;
     if (m_pGiftItemTableLayer != nullptr) {
         m_pGiftItemTableLayer->Reload();
     }
@@ -449,7 +404,7 @@ void CGiftShopCBLayer::SendComplete(const bool success, const bool silent)
         m_strSelectUser.clear();
         m_nSelectItemID = 0;
         m_nPickPaidCoin = 0;
-        m_mapShowItemCount[itemId] = user->GetItemCount(itemId);
+        m_ShownStock.Set(itemId, user->GetItemCount(itemId));
         ReloadLists();
         if (!silent) {
             CSingleton<CSoundManager>::GetSingleton()->PlayEffect(kEffectSent);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "Engine/scenefile/NodeLoader.h"
 #include "Framework/CGameLayer.h"
+#include "Scenes/MenuScene/PendingItemPayment.h"
 #include "Scenes/MenuScene/Tables/CGiftItemTableLayer.h"
 
 class CUserCardTableLayer;
@@ -92,7 +92,6 @@ private:
     void CreateUserCardTable();
     void RemoveGiftItemTable();
     void RemoveUserCardItemTable();
-    void FillShownStock();
     void SetListsLocked(bool locked);
     // The lists of a re-applied view with a question or a send holding the picks: the shown stock less
     // an owned pick, both lists, locked.
@@ -108,7 +107,7 @@ private:
     CUserCardTableLayer* m_pUserCardTableLayer = nullptr;  // borrowed: a child of the holder while enabled
     int m_nSelectItemID = 0;
     std::string m_strSelectUser;            // the recipient's server id; empty for none
-    std::map<int, int> m_mapShowItemCount;  // item id -> the count the strip shows as owned
+    CShownItemStock m_ShownStock;
     int m_nPickPaidCoin = 0;                // coins the current pick took (0 for an owned item)
 
     // The send question shows, from Send to its OK or Cancel (or a real leave).

@@ -17,6 +17,7 @@
 #include "Scenes/MenuScene/CNoticeChargeCoin_PopupDelegate.h"
 #include "Scenes/MenuScene/PendingItemPayment.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayerCell.h"
+#include "Scenes/MenuScene/Tables/ItemStrip.h"
 #include "Scenes/TopInfoLayer/CTopInfoCBLayer.h"
 #include "Services/CAnalyticsManager.h"
 #include "Services/CContentManager.h"
@@ -32,14 +33,12 @@ constexpr int kTagFirstSlotButton = 13;
 constexpr int kTagTip = 16;
 constexpr int kTagCaption = 17;
 constexpr int kSlotCount = CUserDataManager::EQUIP_SLOT_COUNT;
-constexpr int kLastShownItemId = 10;
 
 constexpr int kTextStart = 5;
 constexpr int kTextCaption = 11;
 constexpr int kTextWait = 26;
 constexpr int kTextNotEnoughCoins = 59;
 constexpr int kViewGameSelect = 5;
-constexpr int kZOrderTable = 100;
 
 constexpr engine::Color3 kDescriptionColour{0, 102, 204};
 constexpr engine::Color3 kTipColour{255, 255, 255};
@@ -127,7 +126,7 @@ void CItemSetCBLayer::SetEnableImpl(const bool enable)
         return;
     }
     SetControlsEnabled(enable);
-    m_mapShowItemCount.clear();
+    m_ShownStock.Clear();
     CUserDataManager* const user = User();
     if (!enable) {
         user->SetEquipSlotItem();
@@ -139,9 +138,7 @@ void CItemSetCBLayer::SetEnableImpl(const bool enable)
     }
 
     user->m_arrEquipSlot.fill(0);
-    for (int id = 0; id <= kLastShownItemId; ++id) {
-        m_mapShowItemCount[id] = user->GetItemCount(id);
-    }
+    m_ShownStock.Fill();
     CreateItemTable();
     UpdateSlot();
 
@@ -181,28 +178,17 @@ void CItemSetCBLayer::CreateItemTable()
     }
     const int count =
         CSingleton<CContentManager>::GetSingleton()->GetContentTypeSize(CContentManager::eCONTENT_TYPE_ITEM, PlayMode());
-    CItemTableLayer* const table = CItemTableLayer::create();
-    table->m_pOwner = this;
-    table->CreateTableView(static_cast<unsigned int>(std::max(count, 0)), {30, 145}, {260, 80}, {70, 80},
-                           engine::ScrollDirection::Horizontal);
-    addChild(table, kZOrderTable);
-    m_pItemTableLayer = table;
+    m_pItemTableLayer = AddItemStrip<CItemTableLayer>(*this, this, count, 145);
 }
 
 void CItemSetCBLayer::RemoveItemTable()
 {
-    if (m_pItemTableLayer == nullptr) {
-        return;
-    }
-    m_pItemTableLayer->m_pOwner = nullptr;
-    m_pItemTableLayer->removeFromParent(false);
-    m_pItemTableLayer = nullptr;
+    RemoveOwnedList(m_pItemTableLayer);
 }
 
 int CItemSetCBLayer::GetItemOwnCount(const int itemId)
 {
-    const auto found = m_mapShowItemCount.find(itemId);
-    return found != m_mapShowItemCount.end() ? found->second : 0;
+    return m_ShownStock.Get(itemId);
 }
 
 void CItemSetCBLayer::SetEquipItem(const int itemId)
@@ -249,17 +235,7 @@ void CItemSetCBLayer::SetUnequipItem(const int slot)
 
 void CItemSetCBLayer::UpdateUserItemInfo(const int itemId, const bool equip)
 {
-    const CItemDataManager::stItemInfo* const info = ItemInfo(itemId);
-    if (info == nullptr) {
-        return;
-    }
-    CUserDataManager* const user = User();
-    const int owned = user->GetItemCount(itemId);
-    if (owned < 1) {
-        PayPendingItem(info->nPrice, equip, CTopInfoCBLayer::OfCurrentScene());
-        return;
-    }
-    m_mapShowItemCount[itemId] = equip ? owned - 1 : owned;
+    m_ShownStock.ApplyPick(itemId, equip, CTopInfoCBLayer::OfCurrentScene());
     if (m_pItemTableLayer != nullptr) {
         m_pItemTableLayer->Reload();
     }

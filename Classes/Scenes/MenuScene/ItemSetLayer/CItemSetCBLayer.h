@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include "Engine/scenefile/NodeLoader.h"
 #include "Framework/CGameLayer.h"
+#include "Scenes/MenuScene/PendingItemPayment.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayer.h"
 
 namespace engine {
@@ -80,7 +79,7 @@ private:
 
     CItemTableLayer* m_pItemTableLayer = nullptr;  // borrowed: our child while it exists
     bool m_bStarted = false;
-    std::map<int, int> m_mapShowItemCount;  // item id -> the count the strip shows as owned
+    CShownItemStock m_ShownStock;
     bool m_bSceneChange = false;
 };
 

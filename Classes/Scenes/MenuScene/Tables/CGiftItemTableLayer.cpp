@@ -3,6 +3,7 @@
 #include "Engine/lists/TableView.h"
 #include "Framework/CSingleton.h"
 #include "Scenes/MenuScene/Tables/CGiftItemTableLayerCell.h"
+#include "Scenes/MenuScene/Tables/ItemStrip.h"
 #include "Services/CContentManager.h"
 #include "Services/CItemDataManager.h"
 
@@ -57,13 +58,5 @@ void CGiftItemTableLayer::tableCellTouched(engine::TableView& /*table*/, engine:
 
 CGiftItemTableLayerCell* CGiftItemTableLayer::GetItemTableLayerCell(const int itemId) const
 {
-    if (m_pTableView == nullptr) {
-        return nullptr;
-    }
-    for (engine::TableViewCell* const cell : m_pTableView->cellsInView()) {
-        if (cell->tag() == itemId && cell->isVisible()) {
-            return static_cast<CGiftItemTableLayerCell*>(cell);
-        }
-    }
-    return nullptr;
+    return VisibleCardOfItem<CGiftItemTableLayerCell>(m_pTableView, itemId);
 }

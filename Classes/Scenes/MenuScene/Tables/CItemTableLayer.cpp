@@ -3,6 +3,7 @@
 #include "Engine/lists/TableView.h"
 #include "Framework/CSingleton.h"
 #include "Scenes/MenuScene/Tables/CItemTableLayerCell.h"
+#include "Scenes/MenuScene/Tables/ItemStrip.h"
 #include "Services/CContentManager.h"
 #include "Services/CItemDataManager.h"
 
@@ -45,15 +46,7 @@ void CItemTableLayer::tableCellTouched(engine::TableView& /*table*/, engine::Tab
 
 CItemTableLayerCell* CItemTableLayer::GetItemTableLayerCell(const int itemId) const
 {
-    if (m_pTableView == nullptr) {
-        return nullptr;
-    }
-    for (engine::TableViewCell* const cell : m_pTableView->cellsInView()) {
-        if (cell->tag() == itemId && cell->isVisible()) {
-            return static_cast<CItemTableLayerCell*>(cell);
-        }
-    }
-    return nullptr;
+    return VisibleCardOfItem<CItemTableLayerCell>(m_pTableView, itemId);
 }
 
 void CItemTableLayer::SetEnableAllCell(const bool enable) const
