@@ -966,10 +966,10 @@ void RenameMember(cJSON* const node, const std::string& from, const std::string&
 class MissingMemberTest : public SceneFilesTest
 {
 protected:
-    // A resource root at `root`: the game's resources, linked, with a copy of `file` whose member is
-    // renamed. Gives false when the file names no such member.
-    static bool WriteRootWithRenamedMember(const std::filesystem::path& root, const std::string& file,
-                                           const std::string& member)
+    // A resource root at `root`: the game's resources, linked, with a copy of `file` changed by `change`
+    // (given the description's root node). Gives the text written, empty when the file did not parse.
+    static std::string WriteRootWithChangedFile(const std::filesystem::path& root, const std::string& file,
+                                                const std::function<void(cJSON*)>& change)
     {
         const std::filesystem::path resources = QVX_SOURCE_DIR "/Resources";
         std::filesystem::create_directories(root / "ccb");
@@ -985,15 +985,22 @@ protected:
         }
         cJSON* const json = cJSON_Parse(ReadResource("ccb/" + file).c_str());
         if (json == nullptr) {
-            return false;
+            return {};
         }
-        const std::string renamed = member + "Renamed";
-        RenameMember(cJSON_GetObjectItemCaseSensitive(json, "root"), member, renamed);
+        change(cJSON_GetObjectItemCaseSensitive(json, "root"));
         char* const text = cJSON_Print(json);
         const std::string written = text;
         cJSON_free(text);
         cJSON_Delete(json);
         std::ofstream(root / "ccb" / file, std::ios::binary) << written;
+        return written;
+    }
+    static bool WriteRootWithRenamedMember(const std::filesystem::path& root, const std::string& file,
+                                           const std::string& member)
+    {
+        const std::string renamed = member + "Renamed";
+        const std::string written = WriteRootWithChangedFile(
+            root, file, [&](cJSON* const description) { RenameMember(description, member, renamed); });
         return written.find('"' + renamed + '"') != std::string::npos;
     }
 };
@@ -1020,6 +1027,40 @@ TEST_P(MissingMemberTest, RaisesOneAssertionBoxAtItsBindingAndTheLayerIsStillBui
     EXPECT_EQ(boxes[0].title, "Assert error");
     EXPECT_NE(boxes[0].text.find(std::string(c.bindingFile) + " function:bindMember line:"), std::string::npos)
         << boxes[0].text;
+}
+
+// The file offers the member, as a node of another kind: the binding's box alone, not a second one from
+// the check after the read.
+TEST_F(MissingMemberTest, AMemberOfTheWrongKindRaisesTheBindingsBoxOnce)
+{
+    const std::filesystem::path root = m_root / "resources";
+    bool changed = false;
+    const std::string written = WriteRootWithChangedFile(root, "Setting.ccbi", [&changed](cJSON* const description) {
+        cJSON* child = nullptr;
+        cJSON_ArrayForEach(child, cJSON_GetObjectItemCaseSensitive(description, "children"))
+        {
+            const cJSON* const member = cJSON_GetObjectItemCaseSensitive(child, "member");
+            const cJSON* const name = cJSON_IsObject(member) ? cJSON_GetObjectItemCaseSensitive(member, "name")
+                                                             : nullptr;
+            if (cJSON_IsString(name) && std::string(name->valuestring) == "m_pVersionLabel") {
+                cJSON_ReplaceItemInObjectCaseSensitive(child, "class", cJSON_CreateString("Node"));
+                cJSON_ReplaceItemInObjectCaseSensitive(child, "properties", cJSON_CreateObject());
+                changed = true;
+            }
+        }
+    });
+    ASSERT_TRUE(changed) << "no version label at the root of the file";
+    engine::FileUtils::shared().setResourceRoot(root.string());
+    CSingleton<CTextManager>::GetSingleton()->m_bKorean = false;
+    CSingleton<CSceneManager>::GetSingleton()->ChangeScene(CSceneManager::eSCENE_ID_MENU);
+    CGameScene* const scene = CSingleton<CSceneManager>::GetSingleton()->m_pCurScene;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetLayer(4), nullptr);
+    const std::vector<engine::MessageBox::Shown> boxes = engine::MessageBox::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("SettingLayer/CSettingCBLayer.cpp function:bindMember line:"), std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(dynamic_cast<CSettingCBLayer*>(scene->GetLayer(4))->m_pVersionLabel, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, MissingMemberTest,
