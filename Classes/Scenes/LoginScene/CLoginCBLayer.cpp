@@ -1,5 +1,7 @@
 #include "Scenes/LoginScene/CLoginCBLayer.h"
 
+#include <string>
+
 #include "Engine/actions/Actions.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/text/TextLabel.h"
@@ -24,6 +26,11 @@ namespace {
 constexpr int kMenuMusic = 2;
 constexpr int kLoginTypeSocial = 1;
 constexpr int kLoginTypeGuest = 0;
+
+// What the guest is known by. std::strings: assigning a bare literal to a string trips a false
+// -Wrestrict warning of GCC 12 in release builds.
+const std::string kGuestServerId = "0";
+const std::string kGuestDisplayName = "Player";
 
 CUserDataManager* User()
 {
@@ -172,8 +179,8 @@ void CLoginCBLayer::_btStart(engine::RefCounted* /*sender*/, engine::ControlEven
     user->m_strSaveName = CUserDataManager::GUEST_NAME;
     user->SaveUserFile();
     user->LoadUserData();
-    user->m_MyInfo.strDBID = "0";
-    user->m_MyInfo.strName = "Player";
+    user->m_MyInfo.strDBID = kGuestServerId;
+    user->m_MyInfo.strName = kGuestDisplayName;
     user->m_nFacebookLogin = kLoginTypeGuest;
     CSingleton<CConfigManager>::GetSingleton()->Save();
     CSingleton<CTutorialManager>::GetSingleton()->Load();
