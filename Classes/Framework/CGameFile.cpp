@@ -11,6 +11,7 @@
 
 #include "Engine/platform/FileUtils.h"
 #include "Framework/CSaveFileWriter.h"
+#include "Framework/GameLog.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ bool IsRefusedWritableName(const std::string& name)
 }
 
 StorageReadFailure g_readFailure = nullptr;
+
+// Keeps the bytes of a damaged file of the writable folder beside it (see CGameFile).
+void KeepDamagedFile(const std::string& name, const std::string& path,
+                     const std::vector<unsigned char>& bytes)
+{
+    const std::string copyPath = path + kDamagedCopySuffix;
+    std::vector<unsigned char> kept;
+    if (ReadStorageFileBytes(copyPath, kept) == eStorageRead::eREAD && kept == bytes) {
+        return;
+    }
+    CSaveFileWriter writer(copyPath);
+    if (writer.Write(bytes.data(), 1, bytes.size()) && writer.Commit()) {
+        GameLog("storage file %s is damaged: read as empty, its %zu bytes kept in %s%s", name.c_str(),
+                bytes.size(), name.c_str(), kDamagedCopySuffix);
+    } else {
+        GameLog("storage file %s is damaged: read as empty, and its copy %s%s could not be written",
+                name.c_str(), name.c_str(), kDamagedCopySuffix);
+    }
+}
 
 }  // namespace
 
@@ -156,11 +176,19 @@ CGameFile::CGameFile(const std::string& name, const int mode, const bool inWrita
         return;
     }
     m_nSize = bytes.size() > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(bytes.size());
-    if (mode == kScrambledRead) {
+    const bool scrambled = mode == kScrambledRead;
+    if (scrambled) {
         Scramble(bytes.data(), bytes.size());
     }
     // The parse is bounded by the length: it never reads past the bytes read.
     cJSON* const tree = cJSON_ParseWithLength(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    m_bDamaged = tree == nullptr || !cJSON_IsObject(tree);
+    if (m_bDamaged && inWritablePath) {
+        if (scrambled) {
+            Scramble(bytes.data(), bytes.size());  // back to the bytes on disk
+        }
+        KeepDamagedFile(name, *path, bytes);
+    }
     if (tree == nullptr) {
         return;
     }

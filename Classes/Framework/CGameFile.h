@@ -40,6 +40,10 @@ enum class eStorageRead
     eUNREADABLE,
 };
 
+// Beside a storage file of the writable folder that held bytes but no document, a copy of those bytes is
+// kept under its name followed by this, so a save over the file never destroys them (see CGameFile).
+inline constexpr const char* kDamagedCopySuffix = ".damaged";
+
 // Reads the whole file at `path` into `bytes` (emptied first). Every storage reader goes through it.
 eStorageRead ReadStorageFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
 
@@ -58,8 +62,16 @@ void SetStorageReadFailureForTest(StorageReadFailure fails);
 //
 // A write goes to a temporary beside the file and replaces it only when the whole text was written and
 // synced (see CSaveFileWriter), so a failed save keeps the old file. A write-mode object destroyed with
-// nothing added leaves an empty file, which is how a file is cleared. Nothing throws and nothing is
-// reported: failures show only as absent keys, 0 and unchanged outputs.
+// nothing added leaves an empty file, which is how a file is cleared. Nothing throws: failures show only
+// as absent keys, 0 and unchanged outputs.
+//
+// A damaged file of the writable folder (bytes that are not a document with an object at its top: cut
+// short, overwritten, random) reads as an empty one, as it always has, but is not lost in silence: the
+// read that finds it keeps its bytes unchanged in name + kDamagedCopySuffix, replacing an older copy, and
+// logs one line naming the file. Since every owner reads its file before it first saves over it, the
+// copy exists before any save could destroy the damaged bytes. A copy already holding the same bytes
+// means this damage was kept and reported before (an earlier read, an earlier run): nothing is written
+// or logged again.
 class CGameFile
 {
 public:
@@ -82,6 +94,8 @@ public:
     bool IsEnalbe() const;
     // Read modes: the file exists but could not be read (see eStorageRead).
     bool IsUnreadable() const { return m_eRead == eStorageRead::eUNREADABLE; }
+    // Read modes: bytes were read but they are not a document with an object at its top.
+    bool IsDamaged() const { return m_bDamaged; }
 
     // Lookups. Returned nodes are borrowed and live as long as this object.
     cJSON* GetJsonObj(const char* name) const;
@@ -125,6 +139,7 @@ private:
     int m_nMode = 0;
     eStorageRead m_eRead = eStorageRead::eABSENT;            // read modes: how the read went
     unsigned int m_nSize = 0;                                // bytes read (read modes)
+    bool m_bDamaged = false;                                 // read modes: see IsDamaged
     std::map<std::string, cJSON*, std::less<>> m_mapObject;  // nodes borrowed from m_pTree
     std::map<std::string, std::unique_ptr<stJsonArray>, std::less<>> m_mapArray;
     std::unique_ptr<cJSON, TreeDeleter> m_pTree;  // owned: the parsed or the built document

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "Framework/CGameBinaryFile.h"
 #include "Framework/CGameFile.h"
@@ -22,6 +23,10 @@ constexpr int kScrambledWrite = 2;
 constexpr const char* kUserFileName = "user";
 constexpr const char* kRecordSuffix = ".u2";
 constexpr const char* kStarSuffix = "i";
+
+// std::strings: assigning a bare literal to a string trips a false -Wrestrict warning of GCC 12.
+const std::string kNoServerId = "0";
+const std::string kNoPlayItem = "none";
 
 // A record file of at most this many bytes holds no player worth keeping (an empty document and the like).
 constexpr unsigned int kLongestEmptyRecordBytes = 10;
@@ -169,6 +174,12 @@ std::string CUserDataManager::GetSaveNameOfSocialId(const std::string& socialId)
 
 bool CUserDataManager::IsGameSaveFileName(const std::string& fileName)
 {
+    // The kept copy of a damaged file is the game's as much as the file itself.
+    const std::string_view copySuffix(kDamagedCopySuffix);
+    if (fileName.ends_with(copySuffix)) {
+        const std::string original = fileName.substr(0, fileName.size() - copySuffix.size());
+        return !original.ends_with(copySuffix) && IsGameSaveFileName(original);
+    }
     // The friends' files and the tutorial file are written under the save name, empty or not.
     constexpr std::array<const char*, 3> kFixedNames = {kUserFileName, "set", "news.n"};
     constexpr std::array<const char*, 5> kSaveNameSuffixes = {kRecordSuffix, kStarSuffix, ".f", ".if",
@@ -229,6 +240,7 @@ void CUserDataManager::LoadUserData()
     // record of his own always wins, so a take-over can never overwrite an account.
     const eRecordState own = StateOfRecord(m_strSaveName + kRecordSuffix);
     if (own == eRecordState::eUNREADABLE) {
+        StartRecordOf(m_strSaveName);
         // Nothing may be written over it: it is neither taken over nor saved this run.
         GameLog(
             "player record %s%s exists but cannot be read: playing on the values in memory, not saving it",
@@ -248,11 +260,14 @@ void CUserDataManager::LoadUserData()
     }
     const std::string& name = takeOver ? GUEST_NAME : m_strSaveName;
 
+    StartRecordOf(name);
     ReadRecordFile(name);
     if (m_strPlayItem.empty()) {
         m_strPlayItem = "none";
     }
     const bool starFileHeldData = ReadStarFile(name);
+    // Taken over or not, what memory holds from here on is the record of the save name.
+    m_strRecordInMemory = m_strSaveName;
 
     if (!takeOver) {
         return;
@@ -260,6 +275,11 @@ void CUserDataManager::LoadUserData()
     // The guest's files are emptied only once the record is safe under the new name; a failed save or a
     // crash before this point leaves them whole, and the next start loads the player's own record. The
     // stars are never written back; they stay in memory until the menu exchanges them.
+    {
+        // The own record, at most kLongestEmptyRecordBytes, is saved over next: reading it first keeps a
+        // copy of it when it is damaged, as for every save file.
+        const CGameFile replaced(m_strSaveName + kRecordSuffix, kScrambledRead, true);
+    }
     SaveUserData();
     if (!RawFileIsLongerThanEmpty(m_strSaveName + kRecordSuffix)) {
         return;
@@ -268,6 +288,39 @@ void CUserDataManager::LoadUserData()
     if (starFileHeldData) {
         EmptyStorageFile(GUEST_NAME + kStarSuffix);
     }
+}
+
+void CUserDataManager::StartRecordOf(const std::string& name)
+{
+    // A key missing from a record leaves the member as it is, which is right only for the record the
+    // members already hold: the values of another account would be saved as this one's.
+    const bool another = !m_strRecordInMemory.empty() && m_strRecordInMemory != name;
+    m_strRecordInMemory = name;
+    if (!another) {
+        return;
+    }
+    m_nCoin = START_COIN;
+    m_nExp = 0;
+    m_MyInfo.strDBID = kNoServerId;
+    m_MyInfo.nLevel = 1;
+    m_MyInfo.nTotal = -1;
+    m_MyInfo.nItemBestScore = -1;
+    m_MyInfo.nItemWeekBestScore = -1;
+    m_MyInfo.nBombBestScore = -1;
+    m_MyInfo.nBombWeekBestScore = -1;
+    m_nCheckBestCount = 0;
+    m_bRiviewWrite = false;
+    m_bCheckFirstPlay = false;
+    m_bCheckFirstStar = false;
+    m_strPlayItem = kNoPlayItem;
+    m_bFacebookLoginReward = false;
+    m_nDailyCoinYear = 0;
+    m_nDailyCoinMonth = 0;
+    m_nDailyCoinDay = 0;
+    for (auto& [id, count] : m_mapItemCount) {
+        count = 0;
+    }
+    m_nStarCount = 0;
 }
 
 void CUserDataManager::ReadRecordFile(const std::string& name)

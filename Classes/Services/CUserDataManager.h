@@ -20,6 +20,7 @@
 //   save name + "i"     stars waiting to be exchanged; read and emptied, never written with a count
 //   save name + ".f"    friend infos: server ids and the request and gift-request times
 //   save name + ".if"   invited friends and the time of each invitation
+//   any of these + ".damaged"  the bytes of that file when it last read as damaged (see CGameFile)
 // Except for the user file and the guest take-over, every load and save does nothing while the save
 // name is empty.
 //
@@ -102,9 +103,14 @@ public:
     // Writes the user file, also with an empty save name (then the name field is all zero bytes).
     void SaveUserFile();
     // Loads the record and the star file of the save name, taking over the guest's data when a social
-    // player has no record of his own (see the definition). A record that exists but cannot be read is
-    // never taken for a missing one: no take-over, the values in memory stay, and SaveUserData refuses to
-    // write that record for the rest of the run, so a passing fault never costs the account.
+    // player has no record of his own (see the definition). A key missing from the file leaves its member
+    // unchanged, but only within one record: loading the record of another save name than the one the
+    // members hold (the guest after a social player, or the reverse) first returns them to a new
+    // player's values, so one account's coins never pass to another. A record that exists but cannot be
+    // read is never taken for a missing one: no take-over, the values in memory stay (a new player's when
+    // they were another account's), and SaveUserData refuses to write that record for the rest of the
+    // run, so a passing fault never costs the account. A record that does not parse reads as empty, and
+    // its bytes are kept beside it (see CGameFile).
     void LoadUserData();
     void SaveUserData();
     // Empties the star file; the caller clears m_nStarCount itself.
@@ -254,11 +260,17 @@ public:
 
 private:
     void DropPendingSpend();
+    // The save name whose record the members hold: the last one LoadUserData loaded, empty before the
+    // first load. ResetMyInfo does not change it, as it resets only part of the record.
+    std::string m_strRecordInMemory;
     std::string m_strUnreadableRecord;  // the save name whose record could not be read this run; not saved
     bool m_bRefusedSaveLogged = false;  // the first refused save of that record was logged
 
     // Clamps what a record file may hold to the record's ranges, logging each value it moves.
     void ClampLoadedValues();
+    // Before the record of `name` is read: when the members hold another save name's record, they return
+    // to a new player's values (the log-in type stays: it is how this phone logs in, just chosen).
+    void StartRecordOf(const std::string& name);
     void ReadRecordFile(const std::string& name);
     bool ReadStarFile(const std::string& name);  // true when the file held data
     void RebuildLevelFromExp();

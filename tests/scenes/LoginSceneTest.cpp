@@ -1,11 +1,14 @@
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Engine/lists/ScrollView.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/widgets/ControlButton.h"
+#include "Framework/CGameFile.h"
 #include "Framework/CGameScene.h"
 #include "Framework/CSceneManager.h"
 #include "Framework/CSingleton.h"
@@ -64,6 +67,40 @@ protected:
         return false;
     }
     static std::string ErrorText() { return CSingleton<CTextManager>::GetSingleton()->GetText(34); }
+
+    // Save files as the player's phone holds them: the user file naming a save name (no consent), and a
+    // record written as scrambled JSON.
+    void WriteSaveFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream out(SavePath(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void WriteUserFile(const std::string& saveName) const
+    {
+        std::string bytes(CUserDataManager::USER_FILE_NAME_BYTES + 1, '\0');
+        bytes.replace(0, saveName.size(), saveName);
+        WriteSaveFile("user", bytes);
+    }
+    void WriteRecord(const std::string& name, std::string json) const
+    {
+        for (char& c : json) {
+            c = static_cast<char>(static_cast<unsigned char>(c) ^ kStorageScrambleByte);
+        }
+        WriteSaveFile(name, json);
+    }
+    // The coins a record file on disk holds; -1 when it holds none.
+    int RecordCoins(const std::string& name) const
+    {
+        std::string text = ReadSaveFile(name);
+        for (char& c : text) {
+            c = static_cast<char>(static_cast<unsigned char>(c) ^ kStorageScrambleByte);
+        }
+        cJSON* const root = cJSON_ParseWithLength(text.data(), text.size());
+        const cJSON* const coins = cJSON_GetObjectItemCaseSensitive(root, "Coin");
+        const int value = cJSON_IsNumber(coins) ? coins->valueint : -1;
+        cJSON_Delete(root);
+        return value;
+    }
 };
 
 // ---- Privacy consent ---------------------------------------------------------------------------------
@@ -193,6 +230,38 @@ TEST_F(LoginSceneTest, GuestStartLoadsTheGuestAndReachesTheGuestMenuAFrameLater)
     EXPECT_TRUE(m_http.received().empty());
 }
 
+// ---- One account's coins, once ------------------------------------------------------------------------
+
+// The start-up moves the guest's record to the social player the user file names; "Play Now" then loads
+// the guest, whose emptied record holds nothing: the guest starts as a new player, and the 999 coins stay
+// the social player's alone.
+TEST_F(LoginSceneTest, PlayNowAfterAStartUpTakeOverStartsTheGuestAsANewPlayer)
+{
+    WriteUserFile("p1");
+    WriteRecord("Guest.u2", R"({"Coin":999,"Exp":1500,"CheckFirstPlay":1,"Items":[3,0,2]})");
+    User()->m_strSaveName.clear();
+    User()->LoadUserFile();
+    User()->LoadUserData();  // as the start-up reads them
+    ASSERT_EQ(User()->m_strSaveName, "p1");
+    ASSERT_EQ(RecordCoins("p1.u2"), 999);
+    ASSERT_EQ(ReadSaveFile("Guest.u2"), "");
+
+    Enter(false, false, 0);
+    Tap(kStart);
+    EXPECT_EQ(User()->m_strSaveName, CUserDataManager::GUEST_NAME);
+    EXPECT_EQ(User()->m_nCoin, CUserDataManager::START_COIN);
+    EXPECT_EQ(User()->m_nExp, 0);
+    EXPECT_EQ(User()->m_MyInfo.nLevel, 1);
+    EXPECT_FALSE(User()->m_bCheckFirstPlay);
+    EXPECT_EQ(User()->GetItemCount(1), 0);
+    EXPECT_EQ(User()->GetItemCount(3), 0);
+    User()->SaveUserData();  // the guest's next save
+    EXPECT_EQ(RecordCoins("Guest.u2"), CUserDataManager::START_COIN);
+    EXPECT_EQ(RecordCoins("p1.u2"), 999);
+    Step();
+    EXPECT_EQ(SceneId(), CSceneManager::eSCENE_ID_MENU);
+}
+
 // ---- Social log-in chain ------------------------------------------------------------------------------
 
 class SocialLoginTest : public LoginSceneTest
@@ -247,6 +316,42 @@ TEST_F(SocialLoginTest, AskedStepsGoToTheNetworkThenTheServerLogInAfterNonIDByTh
     EXPECT_EQ(m_http.received()[1].body, "id=fb1&first=1&ver=202");
     EXPECT_EQ(commands[2], "get_fr_dbid");
     EXPECT_EQ(commands.back(), "get_fr_bestscore");
+}
+
+// A guest who logs in later takes his record to the social account once: afterwards the guest's record is
+// empty, and the next guest after a log-out starts as a new player.
+TEST_F(SocialLoginTest, AGuestWhoLogsInSociallyLaterMovesHisCoinsOnce)
+{
+    WriteRecord("Guest.u2", R"({"Coin":999,"Exp":1500})");
+    Enter(false, false, 0);
+    Tap(kStart);
+    ASSERT_EQ(User()->m_nCoin, 999);
+    Step();
+    ASSERT_EQ(SceneId(), CSceneManager::eSCENE_ID_MENU);
+
+    // The menu's question sends the guest to the log-in, which connects at once.
+    ConnectAndLogIn();
+    Step();
+    Result(new CSocialDefalutMessage(eSOCIAL_MESSAGE_ME, "fb1", "Me"));
+    Step(2);
+    Result(new CSocialMessage(eSOCIAL_MESSAGE_FRINED_PLAYING));
+    RunUntilMenu();
+    ASSERT_EQ(SceneId(), CSceneManager::eSCENE_ID_MENU);
+    EXPECT_EQ(User()->m_strSaveName, "fb1");
+    EXPECT_EQ(User()->m_nCoin, 999);
+    EXPECT_EQ(RecordCoins("fb1.u2"), 999);
+    EXPECT_EQ(ReadSaveFile("Guest.u2"), "") << "the guest's record is emptied once it is safe";
+
+    Hub()->SendSocialMessage(new CSocialMessage(eSOCIAL_MESSAGE_LOGOUT));
+    Step();
+    ASSERT_EQ(User()->m_strSaveName, "");
+    Enter(false, false, 0);
+    Tap(kStart);
+    EXPECT_EQ(User()->m_nCoin, CUserDataManager::START_COIN);
+    EXPECT_EQ(User()->m_nExp, 0);
+    User()->SaveUserData();
+    EXPECT_EQ(RecordCoins("Guest.u2"), CUserDataManager::START_COIN);
+    EXPECT_EQ(RecordCoins("fb1.u2"), 999);
 }
 
 TEST_F(SocialLoginTest, KnownProfileAndFriendsAreAnsweredLocally)

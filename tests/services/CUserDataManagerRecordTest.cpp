@@ -509,6 +509,139 @@ TEST_F(UserData, FirstSocialLogInWithoutAnyRecordKeepsWhatWasInMemory)
     EXPECT_FALSE(Exists("555.u2"));
 }
 
+// ---- One record at a time ----------------------------------------------------------------------------
+
+namespace {
+
+// The record of an account whose every member differs from a new player's.
+constexpr const char* kRichRecordJson =
+    R"({"Coin":999,"Exp":1500,"DBID":"77","CheckBestCount":2,"RiviewWrite":1,"FacebookLogin":1,)"
+    R"("CheckFirstPlay":1,"CheckFirstStar":1,"PlayItem":"_3","FacebookLoginReward":1,"ItemBestScore":9000,)"
+    R"("ItemWeekBestScore":800,"BombBestScore":7000,"BombWeekBestScore":600,"DailyCoinYear":2026,)"
+    R"("DailyCoinMonth":12,"DailyCoinDay":31,"Items":[1,2,3,4,5,6,7,8,9,10,11]})";
+
+// Every member of the record as a new player has it; `exp` and `level` as the row's file gives them.
+void ExpectNewPlayersRecord(const CUserDataManager& user, const int exp, const int level)
+{
+    EXPECT_EQ(user.m_nCoin, 500);
+    EXPECT_EQ(user.m_nExp, exp);
+    EXPECT_EQ(user.m_MyInfo.nLevel, level);
+    EXPECT_EQ(user.m_MyInfo.strDBID, "0");
+    EXPECT_EQ(user.m_MyInfo.nTotal, -1);
+    EXPECT_EQ(user.m_MyInfo.nItemBestScore, -1);
+    EXPECT_EQ(user.m_MyInfo.nItemWeekBestScore, -1);
+    EXPECT_EQ(user.m_MyInfo.nBombBestScore, -1);
+    EXPECT_EQ(user.m_MyInfo.nBombWeekBestScore, -1);
+    EXPECT_EQ(user.m_nCheckBestCount, 0);
+    EXPECT_FALSE(user.m_bRiviewWrite);
+    EXPECT_FALSE(user.m_bCheckFirstPlay);
+    EXPECT_FALSE(user.m_bCheckFirstStar);
+    EXPECT_EQ(user.m_strPlayItem, "none");
+    EXPECT_FALSE(user.m_bFacebookLoginReward);
+    EXPECT_EQ(user.m_nDailyCoinYear, 0);
+    EXPECT_EQ(user.m_nDailyCoinMonth, 0);
+    EXPECT_EQ(user.m_nDailyCoinDay, 0);
+    for (int id = 1; id <= 11; ++id) {
+        EXPECT_EQ(user.GetItemCount(id), 0) << id;
+    }
+    EXPECT_EQ(user.m_nStarCount, 0);
+}
+
+}  // namespace
+
+// A key missing from a record leaves its member unchanged only within one record: the record of another
+// save name starts from a new player's values, whatever its file lacks, so nothing of account "a" is
+// saved as account "b"'s.
+TEST_F(UserData, LoadingAnotherSaveNamesRecordStartsFromANewPlayersValues)
+{
+    const struct
+    {
+        const char* name;
+        const char* bytes;  // the other record's file on disk; null: none
+        int exp;
+        int level;
+    } cases[] = {
+        {"no file", nullptr, 0, 1},
+        {"an empty file", "", 0, 1},
+        {"a file holding only the experience", R"({"Exp":600})", 600, 2},
+        {"a file that does not parse", "\x93\x0e\xd1 not a record \x02\x7f", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SavePath("b.u2"));
+        PutScrambled("a.u2", kRichRecordJson);
+        PutScrambled("ai", R"({"StarCount":7})");
+        if (c.bytes != nullptr) {
+            PutScrambled("b.u2", c.bytes);
+        }
+        CUserDataManager user;
+        user.m_strSaveName = "a";
+        user.LoadUserData();
+        ASSERT_EQ(user.m_nCoin, 999);
+        ASSERT_EQ(user.m_nStarCount, 7);
+
+        user.m_strSaveName = "b";
+        user.LoadUserData();
+        ExpectNewPlayersRecord(user, c.exp, c.level);
+        EXPECT_EQ(user.m_nFacebookLogin, 1) << "the log-in type is the phone's, not the account's";
+        user.SaveUserData();
+        EXPECT_EQ(Number(ReadScrambled("b.u2").get(), "Coin"), 500);
+        EXPECT_EQ(Number(ReadScrambled("a.u2").get(), "Coin"), 999);
+    }
+}
+
+TEST_F(UserData, ReloadingTheSameRecordKeepsTheMembersItsFileLacks)
+{
+    PutScrambled("a.u2", kRichRecordJson);
+    CUserDataManager user;
+    user.m_strSaveName = "a";
+    user.LoadUserData();
+    PutScrambled("a.u2", R"({"Coin":10})");
+    user.LoadUserData();
+    EXPECT_EQ(user.m_nCoin, 10);
+    EXPECT_EQ(user.m_nExp, 1500);
+    EXPECT_EQ(user.GetItemCount(11), 11);
+}
+
+// The take-over moves the guest's record, not what another account left in memory.
+TEST_F(UserData, TakeOverAfterAnotherAccountCarriesOnlyTheGuestsRecord)
+{
+    PutScrambled("a.u2", kRichRecordJson);
+    PutScrambled(kGuestRecord, R"({"Coin":77,"Items":[0,4]})");
+    CUserDataManager user;
+    user.m_strSaveName = "a";
+    user.LoadUserData();
+    user.m_strSaveName = "c";
+    user.LoadUserData();
+    EXPECT_EQ(user.m_nCoin, 77);
+    EXPECT_EQ(user.m_nExp, 0);
+    EXPECT_EQ(user.GetItemCount(1), 0);
+    EXPECT_EQ(user.GetItemCount(2), 4);
+    EXPECT_EQ(user.GetItemCount(3), 0);
+    EXPECT_EQ(user.m_MyInfo.nItemBestScore, -1);
+    const Json own = ReadScrambled("c.u2");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Number(own.get(), "Coin"), 77);
+    EXPECT_EQ(Number(own.get(), "Exp"), 0);
+    EXPECT_EQ(SizeOf(kGuestRecord), 0u);
+}
+
+// A record that cannot be read is not played on the values of the account that was in memory either.
+TEST_F(UserData, AnUnreadableRecordOfAnotherNameStartsFromANewPlayersValues)
+{
+    PutScrambled("a.u2", kRichRecordJson);
+    std::filesystem::create_directory(SavePath("b.u2"));
+    CUserDataManager user;
+    user.m_strSaveName = "a";
+    user.LoadUserData();
+    user.m_strSaveName = "b";
+    user.LoadUserData();
+    ExpectNewPlayersRecord(user, 0, 1);
+    user.m_strSaveName = "a";
+    user.LoadUserData();
+    EXPECT_EQ(user.m_nCoin, 999);
+}
+
 // ---- Save names from social ids ----------------------------------------------------------------------
 
 TEST_F(UserData, SafeSocialIdsAreTheirOwnSaveName)
