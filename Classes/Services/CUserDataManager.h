@@ -20,7 +20,7 @@
 //   save name + "i"     stars waiting to be exchanged; read and emptied, never written with a count
 //   save name + ".f"    friend infos: server ids and the request and gift-request times
 //   save name + ".if"   invited friends and the time of each invitation
-//   any of these + ".damaged"  the bytes of that file when it last read as damaged (see CGameFile)
+//   any save file + ".damaged"  the bytes of that file when it last read as damaged (see CGameFile)
 // Except for the user file and the guest take-over, every load and save does nothing while the save
 // name is empty.
 //
