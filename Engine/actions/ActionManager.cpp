@@ -1,5 +1,6 @@
 #include "Engine/actions/ActionManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Engine/actions/Action.h"
@@ -241,6 +242,24 @@ void ActionManager::resumeTarget(Node* target)
 bool ActionManager::isTargetPaused(const Node* target) const
 {
     return target != nullptr && target->m_actionsPaused;
+}
+
+void ActionManager::reserve(const std::size_t nodes, const std::size_t actionsPerNode)
+{
+    const std::size_t lists = std::min(nodes, kSpareListLimit);
+    m_targets.reserve(nodes);
+    m_spareLists.reserve(lists);
+    for (std::vector<Action*>& list : m_spareLists) {
+        list.reserve(actionsPerNode);
+    }
+    for (TargetEntry& e : m_targets) {
+        e.actions.reserve(actionsPerNode);
+    }
+    while (m_spareLists.size() + m_targets.size() < lists) {
+        std::vector<Action*> list;
+        list.reserve(actionsPerNode);
+        m_spareLists.push_back(std::move(list));
+    }
 }
 
 void ActionManager::update(const float dt)

@@ -51,6 +51,10 @@ public:
 
     void update(float dt);
 
+    // Room for this many nodes with running actions (a node whose last action ended counts until the
+    // next sweep), each with room for `actionsPerNode` actions, so that many allocate nothing here.
+    void reserve(std::size_t nodes, std::size_t actionsPerNode);
+
 private:
     ActionManager();
 

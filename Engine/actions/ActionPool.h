@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -38,6 +39,18 @@ public:
         return action;
     }
     static std::size_t spareCount() { return spares().size(); }
+    // Makes spares until `count` are on hand, so the next `count` takes allocate nothing (a screen
+    // sizes its pools this way when it is built).
+    static void reserve(const std::size_t count)
+    {
+        std::vector<Action*>& spare = spares();
+        spare.reserve(std::min(count, kSpareLimit));
+        while (spare.size() < std::min(count, kSpareLimit)) {
+            T* const action = new T();
+            static_cast<Action*>(action)->m_recycler = &ActionPool<T>::giveBack;
+            spare.push_back(action);
+        }
+    }
 
 private:
     static void giveBack(Action* action)

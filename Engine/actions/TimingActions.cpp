@@ -79,6 +79,12 @@ bool Sequence::initWithActions(const std::span<FiniteTimeAction* const> actions)
     return initWithDuration(seconds);
 }
 
+// A pooled one made ahead of play takes its first parts without allocating.
+Sequence::Sequence()
+{
+    m_actions.reserve(kPartRoom);
+}
+
 Sequence::~Sequence()
 {
     releaseParts(m_actions);
@@ -171,6 +177,12 @@ bool Spawn::initWithActions(const std::span<FiniteTimeAction* const> actions)
         seconds = std::max(seconds, part->duration());
     }
     return initWithDuration(seconds);
+}
+
+Spawn::Spawn()
+{
+    m_actions.reserve(kPartRoom);
+    m_running.reserve(kPartRoom);
 }
 
 Spawn::~Spawn()

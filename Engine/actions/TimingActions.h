@@ -43,6 +43,7 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(std::span<FiniteTimeAction* const> actions);
     bool initWithActions(std::span<FiniteTimeAction* const> actions);
+    Sequence();
     ~Sequence() override;
 
     void startWithTarget(Node* target) override;
@@ -68,6 +69,7 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(std::span<FiniteTimeAction* const> actions);
     bool initWithActions(std::span<FiniteTimeAction* const> actions);
+    Spawn();
     ~Spawn() override;
 
     void startWithTarget(Node* target) override;

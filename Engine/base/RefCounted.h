@@ -125,6 +125,12 @@ public:
     // are released in the same drain.
     void drain();
     std::size_t pendingCount() const { return m_objects.size(); }
+    // Room for this many objects autoreleased between two drains.
+    void reserve(const std::size_t objects)
+    {
+        m_objects.reserve(objects);
+        m_draining.reserve(objects);
+    }
 
 private:
     AutoreleasePool() { m_objects.reserve(1024); }

@@ -73,6 +73,15 @@ ParticleDescription* ParticleDescription::create(const DataDictionary* dictionar
     return description;
 }
 
+void ParticleDescription::reserveSpares(const std::size_t count)
+{
+    m_spareLimit = std::max(m_spareLimit, count);
+    m_spares.reserve(m_spareLimit);
+    while (m_spares.size() < count) {
+        m_spares.push_back(ParticleSystem::makeSpare(m_maxParticles));
+    }
+}
+
 ParticleDescription::~ParticleDescription()
 {
     for (ParticleSystem* system : m_spares) {

@@ -19,7 +19,7 @@ class ParticleSystem;
 class ParticleDescription : public RefCounted
 {
 public:
-    // Finished systems kept for reuse at most.
+    // Finished systems kept for reuse at most, unless reserveSpares asked for more.
     static constexpr std::size_t kSpareLimit = 128;
 
     // Autoreleased, or null when the dictionary is null or lacks a required
@@ -38,6 +38,10 @@ public:
     const std::string& texturePath() const { return m_texturePath; }
     bool hasEmbeddedTextureData() const { return m_hasEmbeddedTextureData; }
     std::size_t spareCount() const { return m_spares.size(); }
+    // Makes spare systems until `count` are on hand, each with room for the most particles, so the
+    // next `count` systems made from the description allocate nothing; from then on up to that many
+    // finished systems are kept. A game sizes its effects this way when a screen is built.
+    void reserveSpares(std::size_t count);
 
 private:
     friend class ParticleSystem;
@@ -53,6 +57,7 @@ private:
     std::string m_texturePath;
     bool m_hasEmbeddedTextureData = false;
     std::vector<ParticleSystem*> m_spares;  // owned: systems no one holds, cleared for reuse
+    std::size_t m_spareLimit = kSpareLimit;
 };
 
 }  // namespace engine

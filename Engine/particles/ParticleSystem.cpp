@@ -65,6 +65,15 @@ ParticleSystem::ParticleSystem() : m_random(ParticleSystemManager::shared().next
     ParticleSystemManager::shared().add(this);
 }
 
+ParticleSystem::ParticleSystem(SpareTag) {}
+
+ParticleSystem* ParticleSystem::makeSpare(const std::size_t particleRoom)
+{
+    auto* const system = new ParticleSystem(SpareTag{});
+    system->m_lives.reserve(particleRoom);
+    return system;
+}
+
 ParticleSystem::~ParticleSystem()
 {
     ParticleSystemManager::shared().remove(this);
@@ -77,7 +86,7 @@ void ParticleSystem::lastReferenceDropped()
 {
     ParticleDescription* const pool = m_pool;
     if (pool == nullptr || pool != m_description || childCount() > 0 ||
-        pool->m_spares.size() >= ParticleDescription::kSpareLimit) {
+        pool->m_spares.size() >= pool->m_spareLimit) {
         delete this;
         return;
     }

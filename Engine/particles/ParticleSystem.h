@@ -103,6 +103,13 @@ protected:
 
 private:
     friend class ParticleSystemManager;
+    friend class ParticleDescription;
+    struct SpareTag
+    {
+    };
+    // A spare as a finished system leaves it: no seed drawn, outside the manager, no references.
+    explicit ParticleSystem(SpareTag);
+    static ParticleSystem* makeSpare(std::size_t particleRoom);
     void advance(float dt);
     void emitOne();
 

@@ -26,6 +26,9 @@ public:
 
     void step(float dt);
     std::size_t systemCount() const;
+    // Room for this many systems at once (the dead ones of a step count until its end), so making
+    // that many allocates nothing here.
+    void reserve(std::size_t systems) { m_systems.reserve(systems); }
 
     // Each new system's generator is seeded from this sequence; reseed it to
     // replay a run's effects.

@@ -32,6 +32,21 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
     m_entries.push_back(std::move(entry));
 }
 
+void Scheduler::reserve(const std::size_t callbacks)
+{
+    if (m_ticking) {
+        return;
+    }
+    // Grown and shrunk again: the blocks wait in the allocator's spares, the deque keeps its map.
+    const std::size_t before = m_entries.size();
+    while (m_entries.size() < callbacks) {
+        m_entries.emplace_back();
+    }
+    while (m_entries.size() > before) {
+        m_entries.pop_back();
+    }
+}
+
 void Scheduler::unschedule(const void* target, const std::string& key)
 {
     if (!m_scheduledTargets.contains(target)) {

@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSpareLimit = 16;
+    static constexpr std::size_t kSpareLimit = 64;
     struct Block
     {
         void* memory = nullptr;
@@ -108,6 +108,10 @@ public:
     bool isTargetPaused(const void* target) const;
 
     void tick(float dt);
+
+    // Makes the list's room for this many callbacks (those removed and not yet dropped count), so that
+    // scheduling that many later allocates nothing for the list. Nothing during a tick.
+    void reserve(std::size_t callbacks);
 
     std::size_t callbackCount() const;
     // The target of every live callback, in the order the next tick runs them (a target with several

@@ -112,7 +112,13 @@ void writeValues(Node& node, const TimelineProperty property, const float v[3])
 
 }  // namespace
 
-AnimationManager::AnimationManager() = default;
+AnimationManager::AnimationManager()
+{
+    // Timeline names are kept and handed to the delegate in these two, so a run or an end in play
+    // copies into room made here.
+    m_runningName.reserve(kNameRoom);
+    m_endedName.reserve(kNameRoom);
+}
 
 AnimationManager::~AnimationManager()
 {
@@ -206,10 +212,13 @@ void AnimationManager::step(const float dt)
     const float sequenceTime = m_elapsed - m_tweenSeconds;
     applyAt(sequenceTime);
     if (sequenceTime >= m_running->durationSeconds) {
-        const std::string name = m_runningName;
+        // Swapped rather than copied: each keeps its room. The delegate may run the next timeline,
+        // which writes m_runningName, not the name it was handed.
+        m_endedName.swap(m_runningName);
         m_running = nullptr;
         m_runningName.clear();
         if (m_delegate != nullptr) {
+            const std::string& name = m_endedName;
             m_delegate->animationSequenceEnded(name);
         }
     }

@@ -103,7 +103,9 @@ private:
 
     std::vector<TimelineSequence> m_sequences;
     const TimelineSequence* m_running = nullptr;  // into m_sequences
+    static constexpr std::size_t kNameRoom = 64;
     std::string m_runningName;
+    std::string m_endedName;  // the timeline that just ended, while its delegate is told
     std::string m_pendingUnknownEnd;
     bool m_hasPendingUnknownEnd = false;
     std::string m_autoPlay;

@@ -43,11 +43,10 @@ void BitmapFontLabel::setString(const std::string& text)
     updateContentSize();
 }
 
-bool BitmapFontLabel::setFontFile(const std::string& fontFile)
+void BitmapFontLabel::setFont(BitmapFont* const font, const std::string& fontFile)
 {
-    BitmapFont* const font = BitmapFontCache::shared().fontFor(fontFile);
     if (font == nullptr) {
-        return false;
+        return;
     }
     font->retain();
     if (m_font != nullptr) {
@@ -56,6 +55,15 @@ bool BitmapFontLabel::setFontFile(const std::string& fontFile)
     m_font = font;
     m_fontFile = fontFile;
     updateContentSize();
+}
+
+bool BitmapFontLabel::setFontFile(const std::string& fontFile)
+{
+    BitmapFont* const font = BitmapFontCache::shared().fontFor(fontFile);
+    if (font == nullptr) {
+        return false;
+    }
+    setFont(font, fontFile);
     return true;
 }
 

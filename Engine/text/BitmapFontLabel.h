@@ -34,6 +34,9 @@ public:
     // Switches to another font and re-measures. When the new file cannot be
     // loaded the label keeps its font and file name and gives false.
     bool setFontFile(const std::string& fontFile);
+    // Switches to a font the caller already holds, under its file name, with no look-up (a label that
+    // changes fonts in play allocates nothing). A null font changes nothing.
+    void setFont(BitmapFont* font, const std::string& fontFile);
     const std::string& fontFile() const { return m_fontFile; }
     BitmapFont* font() const { return m_font; }
 

@@ -181,4 +181,18 @@ TEST_F(ActionReuse, ANodeMadeAgainFromThePoolCarriesNoActionsCallbacksOrPause)
 }
 
 }  // namespace
+// A pool sized ahead hands out the actions it made and makes no new one until they are used up.
+TEST_F(ActionReuse, AReservedPoolHandsOutItsSpares)
+{
+    ActionPool<RotateBy>::reserve(ActionPool<RotateBy>::spareCount() + 3);
+    const std::size_t spares = ActionPool<RotateBy>::spareCount();
+    ASSERT_GE(spares, 3u);
+    RotateBy* const first = RotateBy::create(1.0f, 90.0f);
+    RotateBy::create(1.0f, 90.0f);
+    EXPECT_EQ(ActionPool<RotateBy>::spareCount(), spares - 2);
+    EXPECT_FLOAT_EQ(first->duration(), 1.0f);
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(ActionPool<RotateBy>::spareCount(), spares);
+}
+
 }  // namespace engine::testing

@@ -141,4 +141,31 @@ TEST_F(ParticleReuse, ASystemStillHeldIsNeverHandedOut)
     EXPECT_EQ(ParticleSystemManager::shared().systemCount(), 2u);
 }
 
+// Spares made ahead (as a play screen does when it is built) draw no seed, so the script's particles are
+// those it gives without them; each reserved spare comes out as a system, and all go back to the
+// description, more than the default limit included.
+TEST_F(ParticleReuse, ReservedSparesDrawNoSeedAndAllComeBack)
+{
+    ParticleSystemManager::shared().setSeed(2024);
+    const std::vector<std::size_t> expected = Counts(ParticleSystem::create(m_description));
+    const std::size_t reserved = ParticleDescription::kSpareLimit + 2;
+
+    m_description->reserveSpares(reserved);
+    EXPECT_EQ(m_description->spareCount(), reserved);
+    EXPECT_EQ(ParticleSystemManager::shared().systemCount(), 0u) << "a spare is no live system";
+    ParticleSystemManager::shared().setSeed(2024);
+    EXPECT_EQ(Counts(ParticleSystem::create(m_description)), expected);
+
+    std::vector<ParticleSystem*> taken;
+    for (std::size_t i = 0; i < reserved; ++i) {
+        taken.push_back(ParticleSystem::create(m_description));
+        m_root->addChild(taken.back());
+    }
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(m_description->spareCount(), 0u);
+    EXPECT_EQ(ParticleSystemManager::shared().systemCount(), reserved);
+    m_root->removeAllChildren();
+    EXPECT_EQ(m_description->spareCount(), reserved) << "every reserved system is kept again";
+}
+
 }  // namespace
