@@ -5,6 +5,8 @@
 #include "Board/CPlayBoard.h"
 #include "Board/CPlayBoardRule.h"
 #include "Board/CShakeAction.h"
+#include "Engine/actions/ActionManager.h"
+#include "Engine/actions/ActionPool.h"
 #include "Engine/actions/Actions.h"
 #include "Engine/graphics/Sprite.h"
 #include "Engine/runtime/Scheduler.h"
@@ -501,6 +503,60 @@ void CBlock::RemoveBombTime(const float step)
             Sequence::create({ScaleTo::create(step, 1.15f, 0.85f), ScaleTo::create(step, 0.85f, 1.15f),
                               ScaleTo::create(step, 1.0f, 1.0f)}));
     }
+}
+
+// ---------------------------------------------------------------- pools
+
+void CBlock::ReserveActions(const std::size_t blocks)
+{
+    // The most actions of each kind one block (its sprite, its overlay and its bomb label) runs at once,
+    // counted from the animations below: a bomb that falls again before it lands (two MoveDown: a fall,
+    // and the fades of the sprite, the overlay and the label, twice) then lands (MoveDownEnd), or a bomb
+    // removed or set off while its fades run (Removing, Boom), or a flip, a shake and a pulse.
+    // The screen around the board (labels, bars, windows, the chain's markers) runs up to
+    // kScreenActions of any kind besides.
+    constexpr std::size_t kScreenActions = 64;
+    struct Room
+    {
+        void (*reserve)(std::size_t);
+        std::size_t perBlock;
+    };
+    constexpr Room kRoom[] = {
+        {&engine::ActionPool<Sequence>::reserve, 10},
+        {&engine::ActionPool<DelayTime>::reserve, 10},
+        {&engine::ActionPool<MoveTo>::reserve, 6},
+        {&engine::ActionPool<FadeTo>::reserve, 6},
+        {&engine::ActionPool<CallFunc>::reserve, 6},
+        {&engine::ActionPool<Spawn>::reserve, 2},
+        {&engine::ActionPool<ScaleTo>::reserve, 8},
+        {&engine::ActionPool<MoveBy>::reserve, 2},
+        {&engine::ActionPool<RotateBy>::reserve, 2},
+        {&engine::ActionPool<RepeatForever>::reserve, 2},
+        {&engine::ActionPool<CShakeAction>::reserve, 2},
+        {&engine::ActionPool<engine::Repeat>::reserve, 0},
+        {&engine::ActionPool<engine::JumpBy>::reserve, 0},
+        {&engine::ActionPool<engine::JumpTo>::reserve, 0},
+        {&engine::ActionPool<engine::ScaleBy>::reserve, 0},
+        {&engine::ActionPool<engine::RotateTo>::reserve, 0},
+        {&engine::ActionPool<engine::FadeIn>::reserve, 0},
+        {&engine::ActionPool<engine::FadeOut>::reserve, 0},
+        {&engine::ActionPool<engine::TintTo>::reserve, 0},
+        {&engine::ActionPool<engine::Show>::reserve, 0},
+        {&engine::ActionPool<engine::Hide>::reserve, 0},
+        {&engine::ActionPool<engine::ProgressTo>::reserve, 0},
+        {&engine::ActionPool<engine::ProgressFromTo>::reserve, 0},
+    };
+    std::size_t actions = 0;
+    for (const Room& room : kRoom) {
+        room.reserve(room.perBlock * blocks + kScreenActions);
+        actions += room.perBlock * blocks + kScreenActions;
+    }
+    // Three nodes per block and the screen's; a node whose actions ended keeps its place until the
+    // frame's sweep, so twice that.
+    constexpr std::size_t kActionsPerNode = 8;
+    engine::ActionManager::shared().reserve(2 * (3 * blocks + kScreenActions), kActionsPerNode);
+    // Every action made in one frame waits in the autorelease pool until the frame ends.
+    engine::AutoreleasePool::shared().reserve(actions);
 }
 
 // ---------------------------------------------------------------- timed animations

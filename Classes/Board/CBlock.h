@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Board/CObject.h"
 #include "Engine/base/Geometry.h"
 
@@ -64,6 +66,10 @@ public:
 
     CBlock() = default;
     ~CBlock() override;
+
+    // Sizes the action pools for `blocks` blocks all animating at once (see the count in CBlock.cpp),
+    // so no frame of play makes an action.
+    static void ReserveActions(std::size_t blocks);
 
     void Init() override;
     // The bomb count-down, run every frame between StartUpdate and StopUpdate.

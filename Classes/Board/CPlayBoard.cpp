@@ -11,6 +11,8 @@
 #include "Engine/actions/Actions.h"
 #include "Engine/graphics/Sprite.h"
 #include "Engine/graphics/SpriteBatchNode.h"
+#include "Engine/runtime/Scheduler.h"
+#include "Framework/CEffectManager.h"
 #include "Framework/CSingleton.h"
 #include "Framework/CSpriteManager.h"
 #include "Framework/UTIL.h"
@@ -103,6 +105,54 @@ bool CPlayBoard::InitWithRule(std::unique_ptr<CPlayBoardRule> rule)
     return true;
 }
 
+void CPlayBoard::ReservePools(const int rows, const int columns)
+{
+    if (rows <= 0 || columns <= 0) {
+        return;
+    }
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    CBlock::ReserveActions(cells + kSpareCount);
+
+    // The most removal effects alive at once. A removed block shows its effect when its removal ends
+    // (a bomb two: a pop, then a burst), and the longest of these lives 0.75 s (EF_Boom004 and
+    // EF_BoomBomb: 0.1 to 0.15 s of emission, then particles of up to 0.6 to 0.65 s). Only an idle block
+    // can be chained, and a removed block's cell is taken by a block that falls for 0.15 s first, so a
+    // cell gives at most 0.75 / 0.15 = 5 removals in one effect's life: 5 x 56 = 280 effects on the
+    // board at once, all of one id at worst.
+    constexpr std::size_t kRemovalsPerCell = 5;
+    const std::size_t removals = kRemovalsPerCell * cells;
+    // The effects that stand for an item or the fever: one item at a time, each at most two effects
+    // (a board effect and the meteor's carrier), plus the fever's four and those of the level before it
+    // still dying out.
+    constexpr std::size_t kFewEffects = 8;
+    CEffectManager* const effects = CSingleton<CEffectManager>::GetSingleton();
+    const int mode = CSingleton<CContentManager>::GetSingleton()->m_nPlayMode;
+    if (mode == CContentManager::ePLAY_MODE_BLITZ) {
+        for (const int id : {CEffectManager::eEFFECT_ID_BOOM_001, CEffectManager::eEFFECT_ID_BOOM_002,
+                             CEffectManager::eEFFECT_ID_BOOM_003, CEffectManager::eEFFECT_ID_BOOM_004,
+                             CEffectManager::eEFFECT_ID_BOOM_BLACKHOLE, CEffectManager::eEFFECT_ID_BOOM_METEOR,
+                             CEffectManager::eEFFECT_ID_BOOM_NUCLEAR}) {
+            effects->ReserveEffects(id, removals);
+        }
+        for (int id = CEffectManager::eEFFECT_ID_FEVER_1; id <= CEffectManager::eEFFECT_ID_NUCLEAR; ++id) {
+            effects->ReserveEffects(id, kFewEffects);
+        }
+    } else if (mode == CContentManager::ePLAY_MODE_BOMB) {
+        for (const int id : {CEffectManager::eEFFECT_ID_BOOM_001, CEffectManager::eEFFECT_ID_POP,
+                             CEffectManager::eEFFECT_ID_BOOMBOMB}) {
+            effects->ReserveEffects(id, removals);
+        }
+        // The last explosion sets off every bomb once.
+        effects->ReserveEffects(CEffectManager::eEFFECT_ID_BOOM_LASTBOMB, cells);
+    }
+    // Each bomb counts down in a callback of its own, beside the screen's; a callback removed waits for
+    // the list's next compaction, so twice that.
+    constexpr std::size_t kScreenCallbacks = 32;
+    engine::Scheduler::shared().reserve(2 * (cells + kSpareCount + kScreenCallbacks));
+    // The effects are the board's children, besides its batch and its bomb labels.
+    reserveChildren(1 + cells + kSpareCount + removals + 2 * kFewEffects);
+}
+
 void CPlayBoard::CreateBlocks(const int rows, const int columns, const float originY)
 {
     if (!m_vecAllBlock.empty() || rows <= 0 || columns <= 0) {
@@ -126,6 +176,15 @@ void CPlayBoard::CreateBlocks(const int rows, const int columns, const float ori
     m_vecFocusBlock.reserve(cells);
     m_vecBackEffect.reserve(cells);
     m_vecSpareBackEffect.reserve(cells);
+    // A chain can mark every cell: its markers are made now, not while it is drawn.
+    while (m_vecSpareBackEffect.size() < cells) {
+        engine::Sprite* const marker = Sprites().CreateSprite(kSpriteBackEffect);
+        if (marker == nullptr) {
+            break;
+        }
+        marker->retain();
+        m_vecSpareBackEffect.push_back(marker);
+    }
     m_vecGroup.reserve(cells);
     m_vecGroupBlocks.reserve(cells);
     m_vecGroupStart.reserve(cells);

@@ -53,6 +53,9 @@ public:
     // the board. False, with no rule kept, for a null rule or when the batch node could not be made.
     bool InitWithRule(std::unique_ptr<CPlayBoardRule> rule);
 
+    // Sizes the effect and action pools for a board of rows x columns in the current play mode, so that
+    // once the screen is built no frame of play allocates (the counts are worked out in CPlayBoard.cpp).
+    void ReservePools(int rows, int columns);
     // Builds rows x columns grid blocks and 50 spares once, then remixes the grid in.
     void CreateBlocks(int rows, int columns, float originY);
     // A block on a new sprite (sprite id 3 in batch 1 at z order), reset and idle. The first argument is

@@ -1,5 +1,6 @@
 #include "Framework/CEffectManager.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Engine/actions/Action.h"
@@ -7,6 +8,7 @@
 #include "Engine/data/PropertyList.h"
 #include "Engine/particles/ParticleDescription.h"
 #include "Engine/particles/ParticleSystem.h"
+#include "Engine/particles/ParticleSystemManager.h"
 #include "Engine/platform/FileUtils.h"
 #include "Engine/runtime/Scheduler.h"
 #include "Engine/scene/Node.h"
@@ -31,6 +33,9 @@ constexpr std::array<const char*, 20> kDescriptionFiles = {
 // Effects with a stop time alive at once: a few board items plus the fever effects; growing past it is
 // allowed, it only costs an allocation.
 constexpr std::size_t kExpectedTimedEffects = 32;
+
+// Particle systems besides the reserved effects that the step's list has room for.
+constexpr std::size_t kOtherSystems = 256;
 
 constexpr const char* kUpdateKey = "update";
 
@@ -109,11 +114,10 @@ void CEffectManager::PreLoad(const int id)
     GetParticleData(id);
 }
 
-engine::ParticleSystem* CEffectManager::CreateParticleEffect(engine::Node* const parent, const int id,
-                                                             const int z, const float stopTime)
+engine::ParticleDescription* CEffectManager::GetDescription(const int id)
 {
     const engine::DataDictionary* const description = GetParticleData(id);
-    if (description == nullptr || parent == nullptr) {
+    if (description == nullptr) {
         return nullptr;
     }
     auto kept = m_mapParticleDescription.find(id);
@@ -126,7 +130,35 @@ engine::ParticleSystem* CEffectManager::CreateParticleEffect(engine::Node* const
         }
         kept = m_mapParticleDescription.emplace(id, values).first;
     }
-    engine::ParticleSystem* const system = engine::ParticleSystem::create(kept->second);
+    return kept->second;
+}
+
+void CEffectManager::ReserveEffects(const int id, const std::size_t count)
+{
+    engine::ParticleDescription* const description = GetDescription(id);
+    if (description == nullptr) {
+        return;
+    }
+    // Systems still alive from an earlier screen hold none of the spares, so the spares alone count.
+    description->reserveSpares(count);
+    std::size_t& reserved = m_mapReserved[id];
+    reserved = std::max(reserved, count);
+    std::size_t total = 0;
+    for (const auto& [reservedId, effects] : m_mapReserved) {
+        total += effects;
+    }
+    // Every live system has a place in the particle step's list, and the timed ones a record here.
+    engine::ParticleSystemManager::shared().reserve(total + kOtherSystems);
+}
+
+engine::ParticleSystem* CEffectManager::CreateParticleEffect(engine::Node* const parent, const int id,
+                                                             const int z, const float stopTime)
+{
+    if (parent == nullptr) {
+        GetParticleData(id);
+        return nullptr;
+    }
+    engine::ParticleSystem* const system = engine::ParticleSystem::create(GetDescription(id));
     if (system == nullptr) {
         return nullptr;
     }

@@ -84,6 +84,10 @@ public:
     engine::DataDictionary* GetParticleData(int id);
     // Reads the id's description now rather than at its first showing.
     void PreLoad(int id);
+    // Reads the id's description and makes particle systems for it until `count` effects of the id can
+    // be alive at once without an allocation (a play screen calls it when it is built). Nothing for an
+    // id without a usable description.
+    void ReserveEffects(int id, std::size_t count);
 
     // A new particle system of the id under the parent at the z-order, or null (no description, null
     // parent, or a description the engine refuses). The description is read even for a null parent.
@@ -103,11 +107,15 @@ public:
     void Update(float dt);
 
 private:
+    // The id's worked-out description, made at its first use; null when there is none.
+    engine::ParticleDescription* GetDescription(int id);
+
     std::map<int, engine::DataDictionary*> m_mapParticleData;  // one reference held on each non-null entry
     std::map<int, std::string> m_mapParticlePath;              // full path of each description read
     // What the engine takes from each description, worked out at its first effect (null when refused);
     // one reference held on each non-null entry. Later effects of the id reuse its finished systems.
     std::map<int, engine::ParticleDescription*> m_mapParticleDescription;
     std::vector<stEffectInfo> m_listEffect;                    // in the order of creation
+    std::map<int, std::size_t> m_mapReserved;                  // effects reserved by id
     std::unique_ptr<CEffectManagerUpdate> m_pUpdate;           // owned
 };

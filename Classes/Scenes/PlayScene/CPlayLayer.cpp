@@ -57,6 +57,7 @@ void CPlayCBNode::nodeLoaded(engine::Node* /*node*/, engine::NodeLoader* /*loade
     }
     m_pPlayBoard = board;
     if (board != nullptr) {
+        board->ReservePools(kBoardRows, kBoardColumns);
         addChild(board);
         board->release();
     }
@@ -73,6 +74,7 @@ CPlayLayer::CPlayLayer() : CPlayLayer(stModeInfo{}) {}
 
 CPlayLayer::CPlayLayer(const stModeInfo& mode) : m_stMode(mode)
 {
+    m_strTimeline.reserve(kTimelineNameRoom);
     Init();
 }
 
@@ -329,7 +331,9 @@ CPlayBoard* CPlayLayer::GetPlayBoard() const
 void CPlayLayer::RunTimeline(const char* const name)
 {
     if (engine::AnimationManager* const manager = GetAnimationManager()) {
-        manager->runAnimations(name);
+        // Through a kept string with room: a timeline run in play (the challenge bar's) makes no copy.
+        m_strTimeline.assign(name);
+        manager->runAnimations(m_strTimeline);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "Engine/scene/Node.h"
 #include "Engine/scenefile/NodeLoader.h"
 #include "Framework/CGameLayer.h"
@@ -204,4 +207,6 @@ private:
     bool m_bGoSoundPlayed = false;
     bool m_bEndSoundPlayed = false;
     bool m_bGameOverInfoShown = false;
+    static constexpr std::size_t kTimelineNameRoom = 64;
+    std::string m_strTimeline;  // the name handed to the animation manager by RunTimeline
 };

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kPreloadedEffects[] = {1, 2, 3, 4, 5, 6, 7, 17, 16, 18, 19, 10, 11, 12, 13, 14, 15};
 constexpr int kChallengeMode = 2;
+constexpr std::size_t kFeverParticleRoom = 16;
 constexpr int kFeverSound = 9;
 constexpr float kFeverSoundInterval = 0.3f;
 constexpr int kParticleZOrder = 1000;
@@ -196,6 +197,10 @@ void CPlayBlitzCBLayer::nodeLoaded(engine::Node* const node, engine::NodeLoader*
 {
     // 1.
     CPlayLayer::nodeLoaded(node, loader);
+    // The fever's four effects and those of the levels before, still dying out.
+    if (engine::Node* const carrier = childByTag(eTAG_PARTICLES)) {
+        carrier->reserveChildren(kFeverParticleRoom);
+    }
     const struct
     {
         const void* member;

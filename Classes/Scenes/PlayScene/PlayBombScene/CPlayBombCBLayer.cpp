@@ -14,6 +14,8 @@
 #include "Engine/graphics/ProgressTimer.h"
 #include "Engine/graphics/Sprite.h"
 #include "Engine/scene/Layer.h"
+#include "Engine/text/BitmapFont.h"
+#include "Engine/text/BitmapFontCache.h"
 #include "Engine/text/BitmapFontLabel.h"
 #include "Engine/widgets/ControlButton.h"
 #include "Framework/CEffectManager.h"
@@ -36,6 +38,13 @@ constexpr float kEffectDelay = 0.2f;
 constexpr float kCoolStartPercent = 99.9f;
 constexpr int kLabelZOrder = 100;
 constexpr const char* kLabelFont = "Font_Godo.fnt";
+
+// The multiplier's font for x2, x3 and x4 or more.
+const std::string& MultipleFontFile(const std::size_t index)
+{
+    static const std::string kFiles[] = {"Font_Godo_F1.fnt", "Font_Godo_F2.fnt", "Font_Godo_F3.fnt"};
+    return kFiles[std::min<std::size_t>(index, 2)];
+}
 
 void* SoundData(const int sound)
 {
@@ -132,6 +141,16 @@ CPlayBombCBLayer::CPlayBombCBLayer() : CPlayLayer(kModeInfo)
 
 CPlayBombCBLayer::~CPlayBombCBLayer()
 {
+    for (const auto& info : m_vecStockRemoveLabel) {
+        if (info->pLabel != nullptr) {
+            info->pLabel->release();
+        }
+    }
+    for (engine::BitmapFont* const font : m_arrMultipleFont) {
+        if (font != nullptr) {
+            font->release();
+        }
+    }
     if (CPlayBoard* const board = GetPlayBoard()) {
         if (board->m_pRule != nullptr && board->m_pRule->m_pDelegate == m_pRuleDelegate.get()) {
             board->m_pRule->m_pDelegate = nullptr;
@@ -223,6 +242,16 @@ void CPlayBombCBLayer::nodeLoaded(engine::Node* const node, engine::NodeLoader* 
     }
     if (engine::Node* const multiple = childByTag(kMultipleTag)) {
         multiple->setVisible(false);
+        StockRemoveLabels();
+        // The multiplier's fonts are held from here, so showing one in play looks nothing up.
+        for (std::size_t i = 0; i < m_arrMultipleFont.size(); ++i) {
+            if (m_arrMultipleFont[i] == nullptr) {
+                m_arrMultipleFont[i] = engine::BitmapFontCache::shared().fontFor(MultipleFontFile(i));
+                if (m_arrMultipleFont[i] != nullptr) {
+                    m_arrMultipleFont[i]->retain();
+                }
+            }
+        }
         if (dynamic_cast<engine::BitmapFontLabel*>(multiple) == nullptr) {
             GameLog("\"PlayBomb.ccbi\": node 10 is not a bitmap-font label; no multiplier is shown");
         }
@@ -441,9 +470,12 @@ void CPlayBombCBLayer::UpdateMultiple(const int multiple)
     auto* const label = dynamic_cast<engine::BitmapFontLabel*>(childByTag(kMultipleTag));
     if (label != nullptr) {
         label->stopAllActions();
-        label->setFontFile(multiple == 2   ? "Font_Godo_F1.fnt"
-                           : multiple == 3 ? "Font_Godo_F2.fnt"
-                                           : "Font_Godo_F3.fnt");
+        const std::size_t index = multiple == 2 ? 0 : multiple == 3 ? 1 : 2;
+        if (m_arrMultipleFont[index] != nullptr) {
+            label->setFont(m_arrMultipleFont[index], MultipleFontFile(index));
+        } else {
+            label->setFontFile(MultipleFontFile(index));
+        }
         char text[16];
         std::snprintf(text, sizeof text, "x%d", multiple);
         label->setString(text);
@@ -465,17 +497,51 @@ CPlayBombCBLayer::stBombRemoveLabelInfo* CPlayBombCBLayer::TakeRemoveLabel()
             return info.get();
         }
     }
+    return GrowRemoveLabels();
+}
+
+CPlayBombCBLayer::stBombRemoveLabelInfo* CPlayBombCBLayer::GrowRemoveLabels()
+{
     const std::size_t first = m_vecRemoveLabel.size();
     for (int i = 0; i < kLabelPoolGrowth; ++i) {
-        auto info = std::make_unique<stBombRemoveLabelInfo>();
-        info->pLabel = engine::BitmapFontLabel::create("", kLabelFont);
+        std::unique_ptr<stBombRemoveLabelInfo> info;
+        if (!m_vecStockRemoveLabel.empty()) {
+            info = std::move(m_vecStockRemoveLabel.back());
+            m_vecStockRemoveLabel.pop_back();
+        } else {
+            info = MakeRemoveLabel();
+        }
         if (info->pLabel != nullptr) {
-            info->pLabel->setVisible(false);
             addChild(info->pLabel, kLabelZOrder);
+            info->pLabel->release();  // the stock's reference: the layer holds it now
         }
         m_vecRemoveLabel.push_back(std::move(info));
     }
     return m_vecRemoveLabel[first].get();
+}
+
+std::unique_ptr<CPlayBombCBLayer::stBombRemoveLabelInfo> CPlayBombCBLayer::MakeRemoveLabel()
+{
+    auto info = std::make_unique<stBombRemoveLabelInfo>();
+    info->pLabel = engine::BitmapFontLabel::create("", kLabelFont);
+    if (info->pLabel != nullptr) {
+        info->pLabel->setVisible(false);
+        info->pLabel->retain();
+    }
+    return info;
+}
+
+void CPlayBombCBLayer::StockRemoveLabels()
+{
+    // Every bomb of the board can be removed at once, each showing its score: the labels for them are
+    // made with the screen, and the pool still grows by ten from this stock as it fills.
+    constexpr std::size_t kStock = 60;
+    m_vecRemoveLabel.reserve(kStock);
+    m_vecStockRemoveLabel.reserve(kStock);
+    reserveChildren(childCount() + kStock);
+    while (m_vecStockRemoveLabel.size() < kStock) {
+        m_vecStockRemoveLabel.push_back(MakeRemoveLabel());
+    }
 }
 
 void CPlayBombCBLayer::RemoveBomb(const engine::Point& point, const int score, const int count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 class CPlayBombCBLayer;
 
 namespace engine {
+class BitmapFont;
 class BitmapFontLabel;
 class ColorLayer;
 class ControlButton;
@@ -143,11 +145,19 @@ private:
     void StartCoolTimes();
     void ReEnableSlot(stBombItemInfo& slot);
     stBombRemoveLabelInfo* TakeRemoveLabel();
+    stBombRemoveLabelInfo* GrowRemoveLabels();
+    // A hidden label out of the tree, retained by its record.
+    static std::unique_ptr<stBombRemoveLabelInfo> MakeRemoveLabel();
+    void StockRemoveLabels();
     void StopRedLayer();
 
     std::unique_ptr<CPlayBombLayerAnimationDelegate> m_pAnimationDelegate;  // owned
     std::unique_ptr<CBombPlayRuleDelegate> m_pRuleDelegate;                 // owned
     std::vector<std::unique_ptr<stBombRemoveLabelInfo>> m_vecRemoveLabel;   // owned: the label pool
+    // Owned, each label retained: made at load, moved into the pool as it grows.
+    std::vector<std::unique_ptr<stBombRemoveLabelInfo>> m_vecStockRemoveLabel;
+    // Retained: the multiplier's fonts for x2, x3 and x4 or more, held from load.
+    std::array<engine::BitmapFont*, 3> m_arrMultipleFont{};
     std::vector<std::unique_ptr<stBombItemInfo>> m_vecItemSlot;             // owned: three after loading
     std::vector<stBombItemInfo*> m_vecCoolTimeToStart;                      // borrowed from the slots
     std::vector<int> m_vecNewBlockColours;
