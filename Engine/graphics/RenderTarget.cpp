@@ -87,8 +87,18 @@ RenderTarget::~RenderTarget()
 {
     auto& targets = liveTargets();
     targets.erase(std::remove(targets.begin(), targets.end(), this), targets.end());
-    // Sprites elsewhere may still show the texture: leave it the final pixels.
-    resolvePixels();
+    // A sprite elsewhere, or another target's pending draw, may still show the texture: leave it the
+    // final pixels. When only this target and its own sprite (going with it) hold the texture, no one
+    // will see them, so the pending draws are dropped instead of rasterised.
+    const int spriteOwners = m_sprite->parent() == this ? 2 : 1;
+    const bool spriteGoesWithUs = m_sprite->referenceCount() == spriteOwners;
+    const int ownHolds = 1 + (spriteGoesWithUs && m_sprite->texture() == m_texture ? 1 : 0);
+    if (m_texture->referenceCount() > ownHolds) {
+        resolvePixels();
+    } else {
+        m_context.clearCommands();
+        m_pendingClear.reset();
+    }
     m_texture->setPixelSource(nullptr);
     m_texture->release();
     m_sprite->release();

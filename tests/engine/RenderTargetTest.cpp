@@ -207,6 +207,56 @@ TEST(RenderTarget, ContextLossClearsEveryTarget)
     EXPECT_EQ(rowOf(*pending, 0), "..");
 }
 
+// A 2 x 1 target with a red draw at its left pixel still pending (recorded, not yet rasterised).
+RenderTarget* targetWithPendingRed()
+{
+    RenderTarget* const target = RenderTarget::create(2, 1);
+    Sprite* const red = cornerSprite(textureOf(1, 1, solid(1, 1, {255, 0, 0, 255})));
+    target->beginWithClear(0, 0, 1, 1);
+    red->visit(target->context());
+    target->end();
+    return target;
+}
+
+TEST(RenderTarget, ASpriteThatOutlivesItsTargetShowsTheFinalPixels)
+{
+    // Blue cleared, red drawn over the left pixel: the texture left behind holds red, blue.
+    RenderTarget* const target = targetWithPendingRed();
+    Sprite* const shown = Sprite::createWithTexture(target->texture());
+    shown->retain();
+    ASSERT_FALSE(target->context().commands().empty());
+    AutoreleasePool::shared().drain();  // the target goes; the sprite stays
+
+    Texture* const texture = shown->texture();
+    EXPECT_EQ(texture->texel(0, 0), (Color4{255, 0, 0, 255}));
+    EXPECT_EQ(texture->texel(1, 0), (Color4{0, 0, 255, 255}));
+    shown->release();
+}
+
+TEST(RenderTarget, ItsOwnSpriteKeptElsewhereShowsTheFinalPixels)
+{
+    RenderTarget* const target = targetWithPendingRed();
+    Sprite* const own = target->sprite();
+    own->retain();
+    AutoreleasePool::shared().drain();
+
+    EXPECT_EQ(own->texture()->texel(0, 0), (Color4{255, 0, 0, 255}));
+    EXPECT_EQ(own->texture()->texel(1, 0), (Color4{0, 0, 255, 255}));
+    own->release();
+}
+
+TEST(RenderTarget, ATextureKeptByItselfShowsTheFinalPixels)
+{
+    RenderTarget* const target = targetWithPendingRed();
+    Texture* const texture = target->texture();
+    texture->retain();
+    AutoreleasePool::shared().drain();
+
+    EXPECT_EQ(texture->texel(0, 0), (Color4{255, 0, 0, 255}));
+    EXPECT_EQ(texture->texel(1, 0), (Color4{0, 0, 255, 255}));
+    texture->release();
+}
+
 TEST(RenderTarget, DefaultSizeIsTheWindowInWholePixels)
 {
     GLView* const view = GLView::shared();
