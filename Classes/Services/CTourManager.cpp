@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "Framework/CSingleton.h"
 #include "Framework/GameClock.h"
+#include "Services/CUserDataManager.h"
 
 namespace {
 
@@ -56,18 +58,62 @@ std::int64_t CTourManager::GetLeftTourTime()
     return m_nLeftTime;
 }
 
+CTourManager::stTourBestScoreInfo* CTourManager::FindBestScoreInfo(const std::string& serverId)
+{
+    // The list is public: a clear or a change made elsewhere shows as an index of another size or one
+    // that points at another id.
+    if (m_mapBestScoreIndex.size() != m_vecBestScoreInfo.size()) {
+        RebuildBestScoreIndex();
+    }
+    const auto found = m_mapBestScoreIndex.find(serverId);
+    if (found == m_mapBestScoreIndex.end()) {
+        return nullptr;
+    }
+    if (found->second >= m_vecBestScoreInfo.size() || m_vecBestScoreInfo[found->second]->strID != serverId) {
+        RebuildBestScoreIndex();
+        const auto again = m_mapBestScoreIndex.find(serverId);
+        return again != m_mapBestScoreIndex.end() ? m_vecBestScoreInfo[again->second].get() : nullptr;
+    }
+    return m_vecBestScoreInfo[found->second].get();
+}
+
+void CTourManager::RebuildBestScoreIndex()
+{
+    m_mapBestScoreIndex.clear();
+    for (std::size_t i = 0; i < m_vecBestScoreInfo.size(); ++i) {
+        m_mapBestScoreIndex.emplace(m_vecBestScoreInfo[i]->strID, i);
+    }
+}
+
+void CTourManager::DropUnknownBestScoreInfo()
+{
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    std::erase_if(m_vecBestScoreInfo, [user](const std::unique_ptr<stTourBestScoreInfo>& info) {
+        return info->strID != user->m_MyInfo.strDBID && user->GetPlayFriendInfoAtDBID(info->strID) == nullptr;
+    });
+    RebuildBestScoreIndex();
+}
+
 void CTourManager::SetBestScoreInfo(const std::string& serverId, const int kind, const int score)
 {
-    const auto found = std::find_if(
-        m_vecBestScoreInfo.begin(), m_vecBestScoreInfo.end(),
-        [&serverId](const std::unique_ptr<stTourBestScoreInfo>& info) { return info->strID == serverId; });
-    stTourBestScoreInfo* info = nullptr;
-    if (found != m_vecBestScoreInfo.end()) {
-        info = found->get();
-    } else {
+    stTourBestScoreInfo* info = FindBestScoreInfo(serverId);
+    if (info == nullptr) {
+        // A reply can name any number of ids; a list that grows with every new one would slow every
+        // look-up and hold memory for players no one shows.
+        CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+        const std::size_t known = 1 + user->m_mapPlayFriend.size();
+        if (m_vecBestScoreInfo.size() >= std::max(known, kBestScoreRoom)) {
+            const bool knownId =
+                serverId == user->m_MyInfo.strDBID || user->GetPlayFriendInfoAtDBID(serverId) != nullptr;
+            if (!knownId) {
+                return;
+            }
+            DropUnknownBestScoreInfo();
+        }
         m_vecBestScoreInfo.push_back(std::make_unique<stTourBestScoreInfo>());
         info = m_vecBestScoreInfo.back().get();
         info->strID = serverId;
+        m_mapBestScoreIndex.emplace(serverId, m_vecBestScoreInfo.size() - 1);
     }
     if (kind == eSCORE_KIND_ITEM) {
         info->nItemScore = score;
@@ -102,4 +148,5 @@ void CTourManager::UpdateOrderBestScoreInfo()
         info->nRank = rank;
         previous = info.get();
     }
+    RebuildBestScoreIndex();
 }

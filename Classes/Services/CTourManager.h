@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // What the phone keeps of the game server's weekly tournament between the player and the playing
@@ -42,12 +44,18 @@ public:
     std::int64_t GetLeftTourTime();
 
     // Sets a player's score of one kind (another kind sets neither score) and recomputes the total; a new
-    // server id is appended.
+    // server id is appended. The look-up takes constant time. The list never holds more records than the
+    // ids the player's data knows (its own and its play friends'), or kBestScoreRoom if that is more: at
+    // the bound, a new id the data does not know is ignored, and one it knows first drops the records of
+    // the ids it does not know.
     void SetBestScoreInfo(const std::string& serverId, int kind, int score);
     // The record at that position of the list, or null.
     stTourBestScoreInfo* GetBestScoreInfo(int index) const;
     // Orders the list by total, highest first (equal totals keep their order), and gives dense ranks.
     void UpdateOrderBestScoreInfo();
+
+    // Records the list keeps before it looks for ids that are no longer known.
+    static constexpr std::size_t kBestScoreRoom = 64;
 
     // Set when the server reports the week as ended; cleared by the tournament-end screen.
     bool m_bTourEnd = false;
@@ -55,6 +63,14 @@ public:
     std::vector<std::unique_ptr<stTourBestScoreInfo>> m_vecBestScoreInfo;
 
 private:
+    // The record of the id, or null; the index follows the list (rebuilt when the list was reordered or
+    // changed from outside).
+    stTourBestScoreInfo* FindBestScoreInfo(const std::string& serverId);
+    void RebuildBestScoreIndex();
+    // Drops the records of ids that neither the player nor a play friend has any more.
+    void DropUnknownBestScoreInfo();
+
+    std::unordered_map<std::string, std::size_t> m_mapBestScoreIndex;  // server id -> list position
     std::int64_t m_nTimeStamp = 0;  // seconds since 1970 of the last count-down update
     std::int64_t m_nLeftTime = 0;   // seconds left at m_nTimeStamp
 };

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Framework/GameClock.h"
+#include "Framework/CSingleton.h"
 #include "Services/CTourManager.h"
+#include "Services/CUserDataManager.h"
 
 namespace {
 
@@ -133,6 +135,46 @@ TEST_F(TourManager, ReorderingAfterAChangeRanksAgain)
     m_tour.UpdateOrderBestScoreInfo();
 
     EXPECT_EQ(Rows(), (std::vector<std::string>{"c:100/800/900#1", "a:800/-1/800#2", "b:800/-1/800#2"}));
+}
+
+// Replies can name any number of server ids: the list keeps at most the ids the player's data knows
+// (here the player and two play friends) or 64, whichever is more. Past that, a new id enters only when
+// the data knows it, after the records of unknown ids are dropped; the known ones keep their scores.
+TEST_F(TourManager, IdsNoOneKnowsNeverGrowTheListPastItsBound)
+{
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    user->m_MyInfo.strDBID = "me";
+    for (const char* const id : {"1", "2"}) {
+        CUserDataManager::stUserInfo info;
+        info.strFBID = std::string("f") + id;
+        user->AddPlayFriendInfo(info);
+        user->GetPlayFriendInfoAtFBID(info.strFBID)->strDBID = std::string("s") + id;
+    }
+    m_tour.SetBestScoreInfo("s1", kItem, 100);
+    m_tour.SetBestScoreInfo("me", kItem, 200);
+    for (int n = 0; n < 1000; ++n) {
+        m_tour.SetBestScoreInfo("stranger" + std::to_string(n), kItem, n);
+    }
+    ASSERT_EQ(m_tour.m_vecBestScoreInfo.size(), CTourManager::kBestScoreRoom);
+    EXPECT_EQ(m_tour.GetBestScoreInfo(63)->strID, "stranger61") << "the first 62 strangers fill the room";
+
+    // A known id still enters: the strangers go, the known records stay with their scores.
+    m_tour.SetBestScoreInfo("s2", kBomb, 300);
+    m_tour.SetBestScoreInfo("s1", kBomb, 50);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"s1:100/50/150#0", "me:200/-1/200#0", "s2:-1/300/300#0"}));
+}
+
+// The look-up follows the list through an ordering and a clear made from outside.
+TEST_F(TourManager, ALookUpFindsTheRecordAfterOrderingAndAfterAClear)
+{
+    m_tour.SetBestScoreInfo("7", kItem, 100);
+    m_tour.SetBestScoreInfo("8", kItem, 300);
+    m_tour.UpdateOrderBestScoreInfo();
+    m_tour.SetBestScoreInfo("7", kBomb, 500);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"8:300/-1/300#1", "7:100/500/600#2"}));
+    m_tour.m_vecBestScoreInfo.clear();
+    m_tour.SetBestScoreInfo("7", kBomb, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"7:-1/1/1#0"}));
 }
 
 }  // namespace
