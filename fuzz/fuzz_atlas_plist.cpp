@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Engine/graphics/AtlasPlist.h"
+#include "QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_t size)
 {

@@ -6,6 +6,7 @@
 
 #include "Engine/text/BitmapFont.h"
 #include "Engine/text/BitmapFontParser.h"
+#include "QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_t size)
 {

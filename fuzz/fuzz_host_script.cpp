@@ -7,6 +7,7 @@
 
 #include "host/HostOptions.h"
 #include "host/SessionScript.h"
+#include "QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_t size)
 {

@@ -9,6 +9,7 @@
 #include "Engine/data/DataDictionary.h"
 #include "Engine/data/PropertyList.h"
 #include "Engine/particles/ParticleSystem.h"
+#include "QuietLog.h"
 
 namespace {
 

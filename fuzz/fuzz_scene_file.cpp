@@ -7,6 +7,7 @@
 #include "Engine/base/RefCounted.h"
 #include "Engine/scenefile/NodeLoaderLibrary.h"
 #include "Engine/scenefile/SceneFileReader.h"
+#include "QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_t size)
 {

@@ -20,6 +20,7 @@
 #include "Services/CServerMessage.h"
 #include "Services/CServerParser.h"
 #include "Services/CUserDataManager.h"
+#include "QuietLog.h"
 
 namespace {
 

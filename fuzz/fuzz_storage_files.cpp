@@ -16,6 +16,7 @@
 #include "Services/CNewsManager.h"
 #include "Services/CTutorialManager.h"
 #include "Services/CUserDataManager.h"
+#include "QuietLog.h"
 
 namespace {
 
