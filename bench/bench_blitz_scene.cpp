@@ -45,59 +45,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = bench_support::kFrameSeconds;
 constexpr long kSeed = 2027;
 constexpr int kMoveEveryFrames = 12;
 constexpr int kFrameLimit = 60 * 90;  // a game that has not ended by then is reported as an error
 
-int s_touchId = 0;
+using bench_support::ChangeSceneAndWait;
+using bench_support::Drag;
 
 void Step(const int frames)
 {
-    for (int i = 0; i < frames; ++i) {
-        engine::Director::shared().stepFrame(kDt);
-    }
-}
-
-void Touch(const std::vector<engine::Point>& points)
-{
-    if (points.empty()) {
-        return;
-    }
-    engine::TouchDispatcher& touches = engine::TouchDispatcher::shared();
-    touches.touchBegan(++s_touchId, points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        touches.touchMoved(s_touchId, points[i]);
-    }
-    touches.touchEnded(s_touchId, points.back());
+    bench_support::StepFrames(frames);
 }
 
 // A guest's record in a writable folder of its own, so the result step saves as in the game.
 void SetUpPlayer()
 {
-    static bool s_done = false;
-    if (s_done) {
-        return;
-    }
-    s_done = true;
-    bench_support::SetUpGameWorld();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qvx-bench-blitz-scene";
-    std::filesystem::create_directories(folder);
-    engine::FileUtils::shared().setWritablePath(folder.string() + "/");
-    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
-    user->m_strSaveName = CUserDataManager::GUEST_NAME;
-    CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_GUEST;
+    bench_support::SetUpGuest("qvx-bench-blitz-scene");
     CSingleton<CContentManager>::GetSingleton()->m_nPlayMode = CContentManager::ePLAY_MODE_BLITZ;
     CSingleton<CTutorialManager>::GetSingleton()->CompleteTutorial(CTutorialManager::eTUTORIAL_ID_PLAY_ITEM,
                                                                    false);
-}
-
-void ChangeSceneAndWait(const int sceneId)
-{
-    CSingleton<CSceneManager>::GetSingleton()->ChangeScene(sceneId);
-    for (int i = 0; i < 120 && engine::Director::shared().isFading(); ++i) {
-        Step(1);
-    }
 }
 
 // The Blitz scene through the scene manager (from the menu, as after a game), on screen after its fade;
@@ -162,7 +129,7 @@ void BlitzGameInTheScene(benchmark::State& state)
                 }
                 const bool playing = play->m_bStarted && !play->m_bGameOver;
                 const auto work = [&] {
-                    Touch(points);
+                    Drag(points);
                     engine::Director::shared().stepFrame(kDt);
                 };
                 const Clock::time_point start = Clock::now();

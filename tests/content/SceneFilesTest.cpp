@@ -51,6 +51,7 @@
 #include "Services/CUserDataManager.h"
 #include "content/EndScreenContracts.h"
 #include "content/MenuLayerContracts.h"
+#include "support/GameWorld.h"
 
 // The screens trust their scene files: a member the code binds that the file lacks stays empty, a handler
 // name that resolves to nothing leaves a dead button, and a missing timeline never reports its end where
@@ -803,20 +804,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "qvx-content-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
-        engine::FileUtils& files = engine::FileUtils::shared();
-        files.setWritablePath(m_root.string() + "/");
-        files.setResourceRoot(QVX_SOURCE_DIR "/Resources");
-        files.setResourceFolder("iphone");
-        files.setPopupOnMissingFile(false);
-        engine::GLView* const view = engine::GLView::shared();
-        view->setFrameSize({320, 480});
-        view->setDesignResolution({320, 480}, engine::GLView::Fit::ShowAll);
-        engine::Director::shared().setGLView(view);
-        CSingleton<CTextManager>::GetSingleton()->LoadText();
-        CSingleton<CSoundManager>::GetSingleton()->Load();
-        for (const stSpriteRow& row : kSpriteRows) {
-            CSingleton<CSpriteManager>::GetSingleton()->AddSpriteInfo(row.nID, row.szFrameName);
-        }
+        engine::FileUtils::shared().setWritablePath(m_root.string() + "/");
+        test_support::StartGameWorld();
         CSingleton<CUserDataManager>::GetSingleton()->m_strSaveName = CUserDataManager::GUEST_NAME;
         engine::MessageBox::clearRecord();
     }

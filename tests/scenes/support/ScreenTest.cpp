@@ -21,6 +21,7 @@
 #include "Framework/SpriteTable.h"
 #include "Services/CItemDataManager.h"
 #include "Services/CUserDataManager.h"
+#include "support/GameWorld.h"
 
 namespace screens_test {
 
@@ -85,23 +86,8 @@ void ScreenTest::SetUp()
 
 void ScreenTest::StartWorld()
 {
-    engine::FileUtils& files = engine::FileUtils::shared();
-    files.setWritablePath((m_root / "save").string() + "/");
-    files.setResourceRoot(QVX_SOURCE_DIR "/Resources");
-    files.setResourceFolder("iphone");
-    files.setPopupOnMissingFile(false);
-
-    engine::GLView* const view = engine::GLView::shared();
-    view->setFrameSize({320, 480});
-    view->setDesignResolution({320, 480}, engine::GLView::Fit::ShowAll);
-    engine::Director::shared().setGLView(view);
-
-    CSingleton<CTextManager>::GetSingleton()->LoadText();
-    CSingleton<CSoundManager>::GetSingleton()->Load();
-    CSpriteManager* const sprites = CSingleton<CSpriteManager>::GetSingleton();
-    for (const stSpriteRow& row : kSpriteRows) {
-        sprites->AddSpriteInfo(row.nID, row.szFrameName);
-    }
+    engine::FileUtils::shared().setWritablePath((m_root / "save").string() + "/");
+    test_support::StartGameWorld();
     RegisterItems();
 
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
