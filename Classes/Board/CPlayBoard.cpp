@@ -1,6 +1,7 @@
 #include "Board/CPlayBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Board/CBlock.h"
@@ -114,43 +115,57 @@ void CPlayBoard::ReservePools(const int rows, const int columns)
     CBlock::ReserveActions(cells + kSpareCount);
 
     // The most removal effects alive at once. A removed block shows its effect when its removal ends
-    // (a bomb two: a pop, then a burst), and the longest of these lives 0.75 s (EF_Boom004 and
-    // EF_BoomBomb: 0.1 to 0.15 s of emission, then particles of up to 0.6 to 0.65 s). Only an idle block
-    // can be chained, and a removed block's cell is taken by a block that falls for 0.15 s first, so a
-    // cell gives at most 0.75 / 0.15 = 5 removals in one effect's life: 5 x 56 = 280 effects on the
-    // board at once, all of one id at worst.
-    constexpr std::size_t kRemovalsPerCell = 5;
-    const std::size_t removals = kRemovalsPerCell * cells;
-    // The effects that stand for an item or the fever: one item at a time, each at most two effects
-    // (a board effect and the meteor's carrier), plus the fever's four and those of the level before it
-    // still dying out.
-    constexpr std::size_t kFewEffects = 8;
+    // (a bomb two: a pop, then a burst). Only an idle block can be chained, and a removed block's cell is
+    // taken by a block that falls for 0.15 s after the release's last removal, so the effects one cell
+    // shows start at least 0.15 s apart. An effect of life L (its emission, then its longest particle,
+    // then the frame in which it leaves) thus has at most ceil(L / 0.15) of a cell's alive at once, all
+    // of one id at worst: for the board, cells x that. With the game's descriptions: EF_Boom001 to 004
+    // and EF_BoomBomb (0.75 s) 6 a cell, 336; EF_Boom_BlackHole and EF_Boom_Meteor (0.95 s) 7, 392;
+    // EF_Boom_Nuclear (1.15 s) 8, 448; EF_Pop (0.45 s) 4, 224.
+    constexpr float kRefillSeconds = 0.15f;
+    constexpr float kFrameSeconds = 1.0f / 60.0f;
     CEffectManager* const effects = CSingleton<CEffectManager>::GetSingleton();
+    std::size_t boardEffects = 0;
+    const auto reserveRemovalEffects = [&](const int id) {
+        const float life = effects->LongestEffectSeconds(id);
+        if (life <= 0.0f) {
+            return;
+        }
+        const auto perCell = static_cast<std::size_t>(std::ceil((life + kFrameSeconds) / kRefillSeconds));
+        effects->ReserveEffects(id, perCell * cells);
+        boardEffects += perCell * cells;
+    };
+    // The effects that stand for an item or the fever: one item at a time, each at most two effects
+    // (a board effect and the meteor's carrier), or a laser's beam on each of the 8 rows; the fever's
+    // four and those of the levels before still dying out.
+    constexpr std::size_t kFewEffects = 8;
     const int mode = CSingleton<CContentManager>::GetSingleton()->m_nPlayMode;
     if (mode == CContentManager::ePLAY_MODE_BLITZ) {
         for (const int id : {CEffectManager::eEFFECT_ID_BOOM_001, CEffectManager::eEFFECT_ID_BOOM_002,
                              CEffectManager::eEFFECT_ID_BOOM_003, CEffectManager::eEFFECT_ID_BOOM_004,
                              CEffectManager::eEFFECT_ID_BOOM_BLACKHOLE, CEffectManager::eEFFECT_ID_BOOM_METEOR,
                              CEffectManager::eEFFECT_ID_BOOM_NUCLEAR}) {
-            effects->ReserveEffects(id, removals);
+            reserveRemovalEffects(id);
         }
         for (int id = CEffectManager::eEFFECT_ID_FEVER_1; id <= CEffectManager::eEFFECT_ID_NUCLEAR; ++id) {
             effects->ReserveEffects(id, kFewEffects);
         }
+        boardEffects += 2 * kFewEffects;
     } else if (mode == CContentManager::ePLAY_MODE_BOMB) {
         for (const int id : {CEffectManager::eEFFECT_ID_BOOM_001, CEffectManager::eEFFECT_ID_POP,
                              CEffectManager::eEFFECT_ID_BOOMBOMB}) {
-            effects->ReserveEffects(id, removals);
+            reserveRemovalEffects(id);
         }
         // The last explosion sets off every bomb once.
         effects->ReserveEffects(CEffectManager::eEFFECT_ID_BOOM_LASTBOMB, cells);
+        boardEffects += cells;
     }
     // Each bomb counts down in a callback of its own, beside the screen's; a callback removed waits for
     // the list's next compaction, so twice that.
     constexpr std::size_t kScreenCallbacks = 32;
     engine::Scheduler::shared().reserve(2 * (cells + kSpareCount + kScreenCallbacks));
     // The effects are the board's children, besides its batch and its bomb labels.
-    reserveChildren(1 + cells + kSpareCount + removals + 2 * kFewEffects);
+    reserveChildren(1 + cells + kSpareCount + boardEffects);
 }
 
 void CPlayBoard::CreateBlocks(const int rows, const int columns, const float originY)

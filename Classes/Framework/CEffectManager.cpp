@@ -151,6 +151,19 @@ void CEffectManager::ReserveEffects(const int id, const std::size_t count)
     engine::ParticleSystemManager::shared().reserve(total + kOtherSystems);
 }
 
+float CEffectManager::LongestEffectSeconds(const int id)
+{
+    const engine::ParticleDescription* const description = GetDescription(id);
+    if (description == nullptr) {
+        return 0.0f;
+    }
+    if (description->durationSeconds() < 0.0f) {
+        return -1.0f;
+    }
+    return description->durationSeconds() + description->particleLifeSeconds() +
+           description->particleLifeVarianceSeconds();
+}
+
 engine::ParticleSystem* CEffectManager::CreateParticleEffect(engine::Node* const parent, const int id,
                                                              const int z, const float stopTime)
 {

@@ -88,6 +88,10 @@ public:
     // be alive at once without an allocation (a play screen calls it when it is built). Nothing for an
     // id without a usable description.
     void ReserveEffects(int id, std::size_t count);
+    // The longest an effect of the id lives when left to its description: its emission, then the
+    // longest life of a particle. 0 for an id without a usable description, negative when it emits
+    // forever.
+    float LongestEffectSeconds(int id);
 
     // A new particle system of the id under the parent at the z-order, or null (no description, null
     // parent, or a description the engine refuses). The description is read even for a null parent.
