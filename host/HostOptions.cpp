@@ -255,10 +255,18 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.narrate = true;
             continue;
         }
+        if (name == "--trace-input") {
+            if (hasValue) {
+                error = "--trace-input takes no value";
+                return false;
+            }
+            options.traceInput = true;
+            continue;
+        }
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url"};
+                                              "--server-url", "--print-visible-at"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -321,6 +329,12 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
                 return bad("seconds, 0 to 1000000");
             }
             options.printAt.push_back(at);
+        } else if (name == "--print-visible-at") {
+            double at = 0.0;
+            if (!parseSeconds(value, at) || at > kMaxSessionSeconds) {
+                return bad("seconds, 0 to 1000000");
+            }
+            options.printVisibleAt.push_back(at);
         }
     }
     if (!clockStart.empty() && !parseClockStart(clockStart, options.utcOffsetSeconds, options.clockStart)) {
@@ -406,6 +420,10 @@ Usage: quorvix [options]
   --print-at T         print the scene tree at time T; repeatable
   --narrate            a line for each screen reached and for the coins and
                        score once they settle
+  --print-visible-at T as --print-at, leaving hidden nodes (and all below
+                       them) out; repeatable
+  --trace-input        log, for every touch and key, which handler took it
+                       ("[input] ..." lines)
   --help               this text
 
 Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
@@ -420,6 +438,7 @@ the simulated session (--surface, --language, --platform, --clock-start,
   background, foreground             the app leaves / returns to the screen
   context                            the GL context was re-created
   print                              print the scene tree
+  print visible                      print it without the hidden subtrees
 
 An event stamped t is delivered between frames, before the first frame that
 starts at or after t; events of one time keep their order (script, then

@@ -42,6 +42,9 @@ struct HostOptions
     // The script's option lines as the summary line lists them ("--seed 7 --duration 160"), followed by
     // the names the command line set over them; empty without option lines.
     std::string scriptOptions;
+    // Readable prints and input.
+    std::vector<double> printVisibleAt;  // prints that leave hidden subtrees out
+    bool traceInput = false;             // log which handler took each touch and key
 };
 
 // Whether a text is a plain decimal number: an optional sign, digits with at most one '.', and an

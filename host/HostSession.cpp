@@ -8,6 +8,7 @@
 
 #include "Engine/graphics/TextureCache.h"
 #include "Engine/input/KeyDispatcher.h"
+#include "Engine/input/TouchDispatcher.h"
 #include "Engine/platform/Application.h"
 #include "Engine/platform/AudioEngine.h"
 #include "Engine/platform/DebugLog.h"
@@ -18,6 +19,9 @@
 #include "Engine/platform/WallClock.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/scene/Layer.h"
+#include "Engine/widgets/ControlButton.h"
+#include "Engine/widgets/Menu.h"
+#include "Engine/widgets/MenuItem.h"
 #include "host/SceneTreePrinter.h"
 
 namespace host {
@@ -110,6 +114,11 @@ bool HostSession::setUpPlatform()
     engine::AudioEngine::shared().setRecording(false);
     // Always a seed: without --seed the fixed default, so two sessions of one script agree.
     engine::RandomSeedHook::provideSeed(m_options.seed.value_or(kDefaultSeed));
+    if (m_options.traceInput) {
+        const auto observer = [this](const engine::InputTrace& trace) { traceInput(trace); };
+        engine::TouchDispatcher::shared().setObserver(observer);
+        engine::KeyDispatcher::shared().setObserver(observer);
+    }
     return true;
 }
 
@@ -193,6 +202,10 @@ int HostSession::run()
     m_out.flush();
     engine::MessageBox::setPresenter({});
     engine::TextureCache::shared().setUnreadableObserver({});
+    if (m_options.traceInput) {
+        engine::TouchDispatcher::shared().setObserver({});
+        engine::KeyDispatcher::shared().setObserver({});
+    }
     if (!m_missingStartUpFile.empty()) {
         std::fprintf(stderr, "quorvix: a file the start-up needs is missing (%s); is --resources right?\n",
                      m_missingStartUpFile.c_str());
@@ -269,16 +282,73 @@ void HostSession::deliver(const ScriptEvent& event)
                 m_entryPoints.initRenderer(nullptr, nullptr, m_options.surfaceWidth, m_options.surfaceHeight);
             }
             break;
-        case ScriptAction::Print: {
-            char header[96];
-            // The frames stepped so far, as the summary line counts them.
-            std::snprintf(header, sizeof header, "--- scene tree at %.3f s (frame %lld) ---",
-                          event.timeSeconds, static_cast<long long>(m_framesStepped));
-            m_out << header << '\n';
-            printSceneTree(engine::Director::shared().runningScene(), m_out);
+        case ScriptAction::Print:
+            printTree(event, false);
             break;
+        case ScriptAction::PrintVisible:
+            printTree(event, true);
+            break;
+    }
+}
+
+void HostSession::printTree(const ScriptEvent& event, const bool visibleOnly)
+{
+    char header[112];
+    // The frames stepped so far, as the summary line counts them.
+    std::snprintf(header, sizeof header, "--- scene tree at %.3f s (frame %lld)%s ---", event.timeSeconds,
+                  static_cast<long long>(m_framesStepped), visibleOnly ? ", visible nodes" : "");
+    m_out << header << '\n';
+    printSceneTree(engine::Director::shared().runningScene(), m_out, PrintOptions{visibleOnly, m_nodeNotes});
+}
+
+void HostSession::traceInput(const engine::InputTrace& trace)
+{
+    using Event = engine::InputTrace::Event;
+    const bool touch = trace.event == Event::TouchBegan || trace.event == Event::TouchEnded ||
+                       trace.event == Event::TouchCancelled;
+    char head[96];
+    if (touch) {
+        const char* const phase = trace.event == Event::TouchBegan   ? "began"
+                                  : trace.event == Event::TouchEnded ? "ended"
+                                                                     : "cancelled";
+        std::snprintf(head, sizeof head, "[input] touch %s at (%g, %g) px: ", phase,
+                      static_cast<double>(m_lastTouchPixels.x), static_cast<double>(m_lastTouchPixels.y));
+    } else {
+        std::snprintf(head, sizeof head, "[input] %s key: ", trace.event == Event::BackKey ? "back" : "menu");
+    }
+    std::string line = head;
+    if (trace.dispatchOff) {
+        m_out << line << "dropped, input is off while the scene changes\n";
+        return;
+    }
+    if (trace.takers.empty()) {
+        m_out << line << "nobody took it\n";
+        return;
+    }
+    for (std::size_t i = 0; i < trace.takers.size(); ++i) {
+        const auto* const node = dynamic_cast<const engine::Node*>(trace.takers[i]);
+        if (i > 0) {
+            line += ", ";
+        }
+        if (node == nullptr) {
+            line += "a handler that is not a node";
+            continue;
+        }
+        const bool last = i + 1 == trace.takers.size();
+        const auto* const menu = dynamic_cast<const engine::Menu*>(node);
+        const bool widget = menu != nullptr || dynamic_cast<const engine::ControlButton*>(node) != nullptr;
+        // A swallowing layer that is no widget is a modal one: it hides the touch from all below it.
+        if (touch && last && trace.swallowed && !widget) {
+            line += "swallowed by the modal layer ";
+        }
+        line += nodeName(*node);
+        if (menu != nullptr) {
+            if (const engine::Node* const item = menu->itemAt(trace.location)) {
+                line += " > " + nodeName(*item);
+            }
         }
     }
+    m_out << line << '\n';
 }
 
 void HostSession::deliverTouch(const ScriptEvent& event)
@@ -290,6 +360,10 @@ void HostSession::deliverTouch(const ScriptEvent& event)
     if (event.action == ScriptAction::Touch) {
         m_touchDown = true;
         m_touchIgnored = !view->isInsideDesignArea(pixels);
+        if (m_touchIgnored && m_options.traceInput) {
+            m_out << "[input] touch began at (" << event.x << ", " << event.y
+                  << ") px: outside the design area, dropped\n";
+        }
         if (m_touchIgnored) {
             std::fprintf(stderr, "quorvix: touch at (%g, %g) begins outside the design area: ignored\n",
                          static_cast<double>(event.x), static_cast<double>(event.y));

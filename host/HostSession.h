@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Engine/base/Geometry.h"
+#include "Engine/input/InputTrace.h"
 #include "host/HostOptions.h"
+#include "host/SceneTreePrinter.h"
 #include "host/SessionScript.h"
 
 namespace host {
@@ -51,6 +53,8 @@ public:
     // session learns that the game ended.
     void setFrameStepper(std::function<void(float)> stepFrame) { m_stepFrame = std::move(stepFrame); }
     void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
+    // Lines the game adds under its own nodes in every print (the board's grid).
+    void setNodeNotes(NodeNotes notes) { m_nodeNotes = std::move(notes); }
 
     // The exit status: 0; 2 when the writable directory cannot be made; 3 when a file the start-up needs
     // was missing (the engine raised its box for it), or a picture under the resource root could not be
@@ -64,6 +68,9 @@ private:
     bool setUpPlatform();  // false when the writable directory cannot be made
     void deliver(const ScriptEvent& event);
     void deliverTouch(const ScriptEvent& event);
+    void printTree(const ScriptEvent& event, bool visibleOnly);
+    // One "[input] ..." line: which handler took a touch or key.
+    void traceInput(const engine::InputTrace& trace);
 
     const HostOptions m_options;
     std::vector<ScriptEvent> m_events;  // ordered by time
@@ -82,6 +89,7 @@ private:
     std::string m_missingStartUpFile;  // the text of the first missing-file box, if any
     std::string
         m_unreadablePicture;  // the first picture under the resource root that gave no image, as named
+    NodeNotes m_nodeNotes;
 };
 
 }  // namespace host

@@ -31,6 +31,7 @@ constexpr ActionName kActions[] = {
     {ScriptAction::Foreground, "foreground", false},
     {ScriptAction::Context, "context", false},
     {ScriptAction::Print, "print", false},
+    {ScriptAction::PrintVisible, "print visible", false},
 };
 
 // Commas and blanks both separate fields; runs of them count as one.
@@ -163,6 +164,11 @@ bool SessionScript::parseLine(const std::string_view line, ScriptEvent& event, b
     event = ScriptEvent{};
     event.timeSeconds = time;
     event.action = found->action;
+    if (found->action == ScriptAction::Print && fields.size() == 3 && fields[2] == "visible") {
+        event.action = ScriptAction::PrintVisible;
+        isEvent = true;
+        return true;
+    }
     if (!found->takesPoint) {
         if (fields.size() != 2) {
             error = std::string(found->name) + " takes no coordinates";

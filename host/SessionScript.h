@@ -17,7 +17,8 @@ enum class ScriptAction
     Background,
     Foreground,
     Context,
-    Print
+    Print,
+    PrintVisible  // "print visible": the scene tree without its hidden subtrees
 };
 
 const char* scriptActionName(ScriptAction action);

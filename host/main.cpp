@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "Board/CPlayBoard.h"
 #include "Engine/platform/NativeEntryPoints.h"
 #include "Engine/runtime/Director.h"
 #include "Framework/CSingleton.h"
@@ -50,6 +52,9 @@ int main(const int argc, char** argv)
     for (const double at : options.printAt) {
         script.add({at, host::ScriptAction::Print, 0.0f, 0.0f});
     }
+    for (const double at : options.printVisibleAt) {
+        script.add({at, host::ScriptAction::PrintVisible, 0.0f, 0.0f});
+    }
     if (!script.finish(error)) {
         std::fprintf(stderr, "quorvix: %s\n", error.c_str());
         return 2;
@@ -76,5 +81,11 @@ int main(const int argc, char** argv)
             narration.afterFrame();
         });
     }
+    // The host knows no game class; the board describes itself.
+    session.setNodeNotes([](const engine::Node& node, std::vector<std::string>& lines) {
+        if (const auto* const board = dynamic_cast<const CPlayBoard*>(&node)) {
+            board->DescribeGrid(lines);
+        }
+    });
     return session.run();
 }

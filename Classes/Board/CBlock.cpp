@@ -431,6 +431,11 @@ void CBlock::SetBombTime(const float seconds)
     ChangeBombState(shown);
 }
 
+int CBlock::GetShownBombSeconds() const
+{
+    return ShownSeconds(m_fBombTime);
+}
+
 void CBlock::ChangeBombState(const int seconds)
 {
     // A defused bomb keeps its frozen look whatever its time.

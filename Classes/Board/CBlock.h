@@ -132,6 +132,8 @@ public:
     bool IsBomb() const { return m_nKind == eBLOCK_KIND_BOMB; }
     bool IsBombMark() const { return m_bBombMark; }
     float GetBombTime() const { return m_fBombTime; }
+    // The whole seconds the bomb's label shows.
+    int GetShownBombSeconds() const;
     bool IsExplode() const { return m_bExplode; }
     int GetBombState() const { return m_nBombState; }
     bool IsPause() const { return m_bPause; }

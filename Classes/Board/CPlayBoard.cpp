@@ -427,6 +427,34 @@ CBlock* CPlayBoard::GetBlock(const int row, const int column) const
     return m_vecGrid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
+void CPlayBoard::DescribeGrid(std::vector<std::string>& lines) const
+{
+    static constexpr char kColourLetters[] = {'R', 'B', 'G', 'Y', 'P'};
+    lines.push_back("play board " + std::to_string(m_nRow) + " rows x " + std::to_string(m_nColumn) +
+                    " columns, top row first");
+    for (int row = m_nRow - 1; row >= 0; --row) {
+        std::string line;
+        for (int column = 0; column < m_nColumn; ++column) {
+            const CBlock* const block = GetBlock(row, column);
+            std::string cell = ".";
+            if (block != nullptr && block->GetState() != CBlock::eBLOCK_STATE_REMOVED && block->GetColor() > 0) {
+                const int colour = block->GetColor();
+                const char letter = colour <= 5 ? kColourLetters[colour - 1] : '?';
+                if (block->IsBomb()) {
+                    cell = (block->GetItemType() == CBlock::eBLOCK_TYPE_GOLD_BOMB ? "*" : "") +
+                           std::to_string(block->GetShownBombSeconds());
+                } else if (block->GetKind() == CBlock::eBLOCK_KIND_ITEM) {
+                    cell = std::string(1, letter == '?' ? letter : static_cast<char>(letter - 'A' + 'a'));
+                } else {
+                    cell = std::string(1, letter);
+                }
+            }
+            line += std::string(cell.size() < 3 ? 3 - cell.size() : 1, ' ') + cell;
+        }
+        lines.push_back(line);
+    }
+}
+
 float CPlayBoard::GetRowHeight(const int row) const
 {
     if (row < 0 || row >= m_nRow) {

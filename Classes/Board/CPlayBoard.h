@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/base/Geometry.h"
@@ -134,6 +135,12 @@ public:
     float GetHintTimer() const { return m_fHintTimer; }
     // The batch node of the block sprites; a child of this board.
     engine::SpriteBatchNode* GetBatchNode() const { return m_pBatchNode; }
+    // The grid as text for a person, appended to `lines`: a header ("play board 8 rows x 7 columns, top row
+    // first"), then one line per row, the top row
+    // first, one cell per column, each cell three characters wide. A cell is the letter of its block's
+    // colour (R, B, G, Y, P for colours 1 to 5; "?" beyond), lower case for an item block; a bomb gives
+    // the seconds its label shows, led by "*" for a gold bomb; "." is a cell without a block.
+    void DescribeGrid(std::vector<std::string>& lines) const;
 
     stConfig m_stTemplateConfig;              // written by the play layer, copied at every release
     CPlayLayer* m_pOwner = nullptr;           // borrowed: the play layer that owns this board

@@ -26,20 +26,27 @@ bool KeyDispatcher::isRegistered(const KeyHandler* handler) const
 
 void KeyDispatcher::backKey()
 {
-    dispatch(&KeyHandler::backKeyPressed);
+    dispatch(&KeyHandler::backKeyPressed, InputTrace::Event::BackKey);
 }
 
 void KeyDispatcher::menuKey()
 {
-    dispatch(&KeyHandler::menuKeyPressed);
+    dispatch(&KeyHandler::menuKeyPressed, InputTrace::Event::MenuKey);
 }
 
-void KeyDispatcher::dispatch(void (KeyHandler::*const key)())
+void KeyDispatcher::dispatch(void (KeyHandler::*const key)(), const InputTrace::Event event)
 {
+    if (!m_enabled && m_observer) {
+        InputTrace told;
+        told.event = event;
+        told.dispatchOff = true;
+        m_observer(told);
+    }
     if (!m_enabled || m_handlers.isDispatching()) {
         return;
     }
     m_handlers.beginDispatch();
+    m_traceTakers.clear();
     // The table keeps its shape until endDispatch(): entries removed meanwhile
     // are still here (and their owners retained), added ones are not yet.
     for (const int slot : m_handlers.order()) {
@@ -47,6 +54,15 @@ void KeyDispatcher::dispatch(void (KeyHandler::*const key)())
             break;
         }
         (m_handlers.entry(slot).handler->*key)();
+        if (m_observer) {
+            m_traceTakers.push_back(m_handlers.entry(slot).owner);
+        }
+    }
+    if (m_observer) {
+        InputTrace told;
+        told.event = event;
+        told.takers = m_traceTakers;
+        m_observer(told);
     }
     m_handlers.endDispatch();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "Engine/input/HandlerTable.h"
+#include "Engine/input/InputTrace.h"
 #include "Engine/input/Touch.h"
 
 namespace engine {
@@ -40,12 +43,18 @@ public:
     void setDispatchEnabled(bool enabled) { m_enabled = enabled; }
     bool isDispatchEnabled() const { return m_enabled; }
 
+    // Told, after each key, which handlers got it; an empty observer
+    // switches the trace off.
+    void setObserver(InputObserver observer) { m_observer = std::move(observer); }
+
 private:
     KeyDispatcher() = default;
-    void dispatch(void (KeyHandler::*key)());
+    void dispatch(void (KeyHandler::*key)(), InputTrace::Event event);
 
     HandlerTable<KeyHandler> m_handlers;
     bool m_enabled = true;
+    InputObserver m_observer;
+    std::vector<RefCounted*> m_traceTakers;  // borrowed: the owners one traced key reached
 };
 
 }  // namespace engine

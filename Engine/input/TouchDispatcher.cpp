@@ -121,8 +121,29 @@ void TouchDispatcher::endDispatch(TouchRecord* finished)
     m_sets.endDispatch();
 }
 
+void TouchDispatcher::trace(const InputTrace::Event event, const TouchRecord* const record,
+                            const Point& location)
+{
+    InputTrace told;
+    told.event = event;
+    told.location = location;
+    told.dispatchOff = !m_enabled;
+    m_traceTakers.clear();
+    if (record != nullptr) {
+        for (const Claim& claim : record->claims) {
+            m_traceTakers.push_back(m_targeted.entry(claim.slot).owner);
+        }
+        told.swallowed = record->swallowed;
+    }
+    told.takers = m_traceTakers;
+    m_observer(told);
+}
+
 void TouchDispatcher::touchBegan(const int id, const Point& location)
 {
+    if (!m_enabled && m_observer) {
+        trace(InputTrace::Event::TouchBegan, nullptr, location);
+    }
     if (!m_enabled || m_dispatching || findTouch(id) != nullptr) {
         return;
     }
@@ -159,6 +180,10 @@ void TouchDispatcher::touchBegan(const int id, const Point& location)
     }
     // Nobody took it: its moves and end need not be followed.
     const bool unwanted = record.claims.empty() && !record.setSeen;
+    // Told while the claims' owners are surely alive: removals wait for the dispatch's end.
+    if (m_observer) {
+        trace(InputTrace::Event::TouchBegan, &record, location);
+    }
     endDispatch(unwanted ? &record : nullptr);
 }
 
@@ -190,6 +215,10 @@ void TouchDispatcher::dispatchClaimedTouch(const int id, const Point& location, 
     beginDispatch();
     dispatchToClaims(*record, phase);
     dispatchToSets(*record, phase);
+    if (m_observer && phase != Phase::Moved) {
+        trace(phase == Phase::Ended ? InputTrace::Event::TouchEnded : InputTrace::Event::TouchCancelled,
+              record, location);
+    }
     // A touch that ended or was cancelled is forgotten with the dispatch.
     endDispatch(phase == Phase::Moved ? nullptr : record);
 }

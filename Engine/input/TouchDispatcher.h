@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/input/HandlerTable.h"
+#include "Engine/input/InputTrace.h"
 #include "Engine/input/Touch.h"
 
 namespace engine {
@@ -73,6 +74,10 @@ public:
     void setDispatchEnabled(bool enabled) { m_enabled = enabled; }
     bool isDispatchEnabled() const { return m_enabled; }
 
+    // Told, after each began, end and cancel (moves are not told), which
+    // handlers got the touch; an empty observer switches the trace off.
+    void setObserver(InputObserver observer) { m_observer = std::move(observer); }
+
 private:
     TouchDispatcher();
 
@@ -112,11 +117,14 @@ private:
     void dispatchToClaims(TouchRecord& record, Phase phase);
     void dispatchToSets(TouchRecord& record, Phase phase);
     void cancelActiveTouches();
+    void trace(InputTrace::Event event, const TouchRecord* record, const Point& location);
 
     HandlerTable<TouchHandler> m_targeted;
     HandlerTable<TouchSetHandler> m_sets;
     std::vector<TouchRecord> m_touches;  // a pool: inactive records are reused
     std::vector<Touch*> m_setBuffer;     // borrowed: points into m_touches
+    InputObserver m_observer;
+    std::vector<RefCounted*> m_traceTakers;  // borrowed: the owners of one traced event
     bool m_enabled = true;
     bool m_dispatching = false;
     bool m_cancelRequested = false;

@@ -76,6 +76,13 @@ Point GLView::surfaceToDesign(const Point& pixels) const
     return {(pixels.x - area.minX()) / s, (area.maxY() - pixels.y) / s};
 }
 
+Point GLView::designToSurface(const Point& points) const
+{
+    const float s = scale();
+    const Rect area = viewportPixels();
+    return {area.minX() + points.x * s, area.maxY() - points.y * s};
+}
+
 bool GLView::isInsideDesignArea(const Point& pixels) const
 {
     return scale() > 0.0f && viewportPixels().containsPoint(pixels);

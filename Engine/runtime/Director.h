@@ -53,6 +53,9 @@ public:
     // to design points (origin lower left of the design area). Without a
     // design resolution only the y axis is flipped.
     Point surfaceToDesign(const Point& pixels) const;
+    // The inverse: design points to the surface pixels a touch there
+    // would come at (origin top left, y down).
+    Point designToSurface(const Point& points) const;
     // Edges included.
     bool isInsideDesignArea(const Point& pixels) const;
 

@@ -8,6 +8,7 @@
 #include "Engine/actions/ActionManager.h"
 #include "Engine/graphics/DrawContext.h"
 #include "Engine/runtime/Scheduler.h"
+#include "Engine/scenefile/SceneFileNames.h"
 
 namespace engine {
 
@@ -132,6 +133,15 @@ void Node::clearForReuse()
     m_opacity = 255;
     m_parent = nullptr;
     m_userData = nullptr;
+    m_sceneFileNames.reset();
+}
+
+SceneFileNames& Node::editSceneFileNames()
+{
+    if (m_sceneFileNames == nullptr) {
+        m_sceneFileNames = std::make_unique<SceneFileNames>();
+    }
+    return *m_sceneFileNames;
 }
 
 void Node::setPosition(const Point& position)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class Action;
 class DrawContext;
+struct SceneFileNames;
 
 // A node of the retained scene graph.
 //
@@ -152,6 +154,11 @@ public:
     void* userData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
 
+    // The member and handler names a scene file gave this node, or null for a node no file named.
+    const SceneFileNames* sceneFileNames() const { return m_sceneFileNames.get(); }
+    // Made on first use: only nodes read from a scene file carry the record.
+    SceneFileNames& editSceneFileNames();
+
 protected:
     // A plain node made by create() goes back to a shared pool once no one
     // holds it, cleared as below, and comes out of the next create():
@@ -188,6 +195,7 @@ private:
     Node* m_parent = nullptr;        // borrowed: the parent owns us
     std::vector<Node*> m_children;   // retained
     void* m_userData = nullptr;      // borrowed
+    std::unique_ptr<SceneFileNames> m_sceneFileNames;  // owned; null until a scene file names the node
     // The action manager's bookkeeping, kept here so it finds a node in
     // constant time: the index of the node's entry in its list, and the
     // node's pause, remembered also while the node has no action.

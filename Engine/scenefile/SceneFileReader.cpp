@@ -9,6 +9,7 @@
 #include "Engine/scenefile/AnimationManager.h"
 #include "Engine/scenefile/NodeLoader.h"
 #include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Engine/scenefile/SceneFileNames.h"
 #include "Engine/scenefile/SceneFileValues.h"
 
 namespace engine {
@@ -241,8 +242,9 @@ void SceneFileReader::bindMember(const cJSON* memberSpec, Node* node)
     if (!target || !name || *target != "root") {
         return;
     }
-    if (auto* binder = dynamic_cast<MemberBinder*>(m_root)) {
-        binder->bindMember(m_root, *name, node);
+    auto* const binder = dynamic_cast<MemberBinder*>(m_root);
+    if (binder != nullptr && binder->bindMember(m_root, *name, node)) {
+        node->editSceneFileNames().member = *name;
     }
 }
 

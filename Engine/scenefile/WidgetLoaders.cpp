@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Engine/graphics/Sprite.h"
+#include "Engine/scenefile/SceneFileNames.h"
 #include "Engine/scenefile/SceneFileReader.h"
 #include "Engine/scenefile/SceneFileValues.h"
 #include "Engine/scenefile/SpriteLoaders.h"
@@ -117,6 +118,11 @@ bool addHandler(ControlButton& button, const cJSON* spec, SceneFileReader& reade
     }
     if (ControlHandler handler = reader.resolveControlHandler(spec)) {
         button.setHandler(*event, std::move(handler));
+        // A tap ends inside: its handler names the button, else the first the file resolved.
+        std::string& named = button.editSceneFileNames().handler;
+        if (*event == ControlEvent::TouchUpInside || named.empty()) {
+            named = readString(cJSON_GetObjectItemCaseSensitive(spec, "name")).value_or("");
+        }
     }
     return true;
 }
@@ -291,6 +297,8 @@ bool MenuItemImageLoader::applyProperty(Node* node, const std::string& key, cons
         }
         if (MenuHandler handler = reader.resolveMenuHandler(value)) {
             item->setHandler(std::move(handler));
+            item->editSceneFileNames().handler =
+                readString(cJSON_GetObjectItemCaseSensitive(value, "name")).value_or("");
         }
         return true;
     }
