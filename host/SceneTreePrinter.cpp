@@ -121,7 +121,6 @@ std::string describeNode(const engine::Node& node)
     line += " tag=";
     line += node.tag() == engine::Node::kNoTag ? std::string("-") : std::to_string(node.tag());
     line += " pos=(" + number(node.position().x) + ", " + number(node.position().y) + ")";
-    line += " size=" + number(node.contentSize().width) + "x" + number(node.contentSize().height);
     line += node.isVisible() ? " visible" : " hidden";
     // Fades show and hide without the visible flag; only a node drawn see-through says so.
     if (node.opacity() != 255) {
@@ -130,6 +129,8 @@ std::string describeNode(const engine::Node& node)
     if (const auto* const sprite = dynamic_cast<const engine::Sprite*>(&node)) {
         line += spritePicture(*sprite);
     }
+    // The newer fields follow the older ones, so a reader of the older form still finds its words in order.
+    line += " size=" + number(node.contentSize().width) + "x" + number(node.contentSize().height);
     line += sceneFileNames(node);
     if (const std::optional<engine::Rect> rect = surfaceRect(node)) {
         line += " rect=(" + pixels(rect->minX()) + "," + pixels(rect->minY()) + ")-(" + pixels(rect->maxX()) +

@@ -26,7 +26,7 @@ struct PrintOptions
 
 // Prints a node and its subtree, one node per line in child order, indented
 // two spaces per level:
-//   Kind tag=T pos=(x, y) size=WxH visible|hidden opacity=N frame=NAME
+//   Kind tag=T pos=(x, y) visible|hidden opacity=N frame=NAME size=WxH
 //        member=NAME handler=NAME rect=(x0,y0)-(x1,y1) tap=(x,y) "text"
 // (one line). The tag reads "-" for no tag; the position and the content
 // size are design points; the opacity appears only below 255, the text part

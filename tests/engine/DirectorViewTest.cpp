@@ -87,6 +87,27 @@ TEST(DirectorView, ShowAllMapsSurfacePixelsToDesignPoints)
     }
 }
 
+// Prints give design points as the pixels a touch there comes at: the same cases, read backwards.
+TEST(DirectorView, DesignPointsGoBackToTheSurfacePixelsOfTheirTouch)
+{
+    for (const ShowAllCase& c : kShowAllCases) {
+        if (!c.inside) {
+            continue;
+        }
+        GLView view;
+        view.setFrameSize(c.frame);
+        view.setDesignResolution({320, 480}, GLView::Fit::ShowAll);
+        SCOPED_TRACE(testing::Message()
+                     << c.frame.width << "x" << c.frame.height << " at " << c.design.x << "," << c.design.y);
+        const Point pixels = view.designToSurface(c.design);
+        EXPECT_NEAR(pixels.x, c.pixels.x, 1e-3);
+        EXPECT_NEAR(pixels.y, c.pixels.y, 1e-3);
+    }
+    GLView plain;
+    plain.setFrameSize({720, 1280});
+    EXPECT_EQ(plain.designToSurface({100, 280}), Point(100, 1000));
+}
+
 TEST(DirectorView, WithoutADesignResolutionOnlyTheYAxisFlips)
 {
     GLView view;

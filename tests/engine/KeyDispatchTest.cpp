@@ -165,3 +165,30 @@ TEST_F(KeyDispatch, OwnerIsRetainedWhileRegistered)
     scene->removeChild(a);
     EXPECT_FALSE(handle);
 }
+
+// The host's input trace: after each key the observer learns which handlers got it, in order, or none.
+TEST_F(KeyDispatch, AnObserverIsToldWhichHandlersGotEachKey)
+{
+    Log told;
+    keys.setObserver([&](const InputTrace& trace) {
+        std::string line = trace.event == InputTrace::Event::BackKey ? "back:" : "menu:";
+        for (const RefCounted* const taker : trace.takers) {
+            line += taker == scene->childAt(0) ? " a" : taker == scene->childAt(1) ? " b" : " ?";
+        }
+        line += trace.takers.empty() ? " nobody" : "";
+        line += trace.dispatchOff ? " off" : "";
+        told.push_back(line);
+    });
+    keys.backKey();
+    KeyLayer* a = layer("a");
+    KeyLayer* b = layer("b");
+    b->setKeypadEnabled(true);
+    a->setKeypadEnabled(true);
+    keys.menuKey();
+    keys.setDispatchEnabled(false);
+    keys.backKey();
+    keys.setDispatchEnabled(true);
+    keys.setObserver({});
+    keys.backKey();
+    EXPECT_EQ(told, (Log{"back: nobody", "menu: b a", "back: off"}));
+}

@@ -301,3 +301,19 @@ TEST(PlatformHostOptions, NarrateIsAFlagWithoutAValue)
     EXPECT_FALSE(parse({"--narrate=yes"}, other, error));
     EXPECT_EQ(error, "--narrate takes no value");
 }
+
+TEST(PlatformHostOptions, PrintsOfShownNodesAndTheInputTraceAreAskedFor)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_FALSE(options.traceInput);
+    EXPECT_TRUE(options.printVisibleAt.empty());
+    ASSERT_TRUE(parse({"--trace-input", "--print-visible-at", "2.5", "--print-visible-at=4"}, options, error))
+        << error;
+    EXPECT_TRUE(options.traceInput);
+    EXPECT_EQ(options.printVisibleAt, (std::vector<double>{2.5, 4.0}));
+    HostOptions refused;
+    EXPECT_FALSE(parse({"--trace-input=yes"}, refused, error)) << "a switch takes no value";
+    EXPECT_FALSE(parse({"--print-visible-at", "-1"}, refused, error));
+}

@@ -245,3 +245,19 @@ TEST(PlatformHostScript, TimesBeyondTheSessionBoundAreBadNumbers)
     EXPECT_GT(firstFrameAtOrAfter(1e19, 1.0 / 60.0), firstFrameAtOrAfter(1e6, 1.0 / 60.0));
     EXPECT_EQ(firstFrameAtOrAfter(1e6, 1.0 / 60.0), 60000000);
 }
+
+// "print visible" is the one two-word action: the print without hidden subtrees; "print" takes no other word.
+TEST(PlatformHostScript, PrintVisibleIsAPrintOfTheShownNodes)
+{
+    ScriptEvent event;
+    bool isEvent = false;
+    std::string error;
+    ASSERT_TRUE(SessionScript::parseLine("at 9.5, print visible", event, isEvent, error)) << error;
+    ASSERT_TRUE(isEvent);
+    EXPECT_EQ(event.timeSeconds, 9.5);
+    EXPECT_EQ(event.action, ScriptAction::PrintVisible);
+    EXPECT_STREQ(scriptActionName(ScriptAction::PrintVisible), "print visible");
+    for (const char* line : {"1 print hidden", "1 print visible 3", "1 print 3 4", "1 visible"}) {
+        EXPECT_FALSE(SessionScript::parseLine(line, event, isEvent, error)) << line;
+    }
+}

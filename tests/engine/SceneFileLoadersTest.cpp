@@ -18,6 +18,7 @@
 #include "Engine/scenefile/AnimationManager.h"
 #include "Engine/scenefile/NodeLoader.h"
 #include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Engine/scenefile/SceneFileNames.h"
 #include "Engine/scenefile/SceneFileReader.h"
 #include "Engine/text/SystemFontLabel.h"
 #include "Engine/widgets/ControlButton.h"
@@ -32,14 +33,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// A file root that resolves "_btOK" for buttons and "_btInvite" for menu
-// items, and logs what they report.
+// A file root that resolves "_btOK" and "_btDown" for buttons and
+// "_btInvite" for menu items, and logs what they report.
 class TestRoot : public Layer, public ControlHandlerResolver, public MenuHandlerResolver
 {
 public:
     ControlHandler resolveControlHandler(RefCounted* target, const std::string& name) override
     {
-        if (target != this || name != "_btOK") {
+        if (target != this || (name != "_btOK" && name != "_btDown")) {
             return {};
         }
         return {this, [this](RefCounted* sender, const ControlEvent event) {
@@ -251,6 +252,48 @@ TEST_F(SceneFileLoaders, AMenuHoldsImageItemsWithPicturesAndAHandlerResolvedOnTh
     item->setEnabled(true);
     item->activate();
     EXPECT_EQ(layer->log, Log{"invite"});
+}
+
+// The handler a print names for a button is the one a tap runs: touch-up-inside, whatever the file's order;
+// a name the root does not resolve runs nothing and is not named.
+TEST_F(SceneFileLoaders, AButtonAndAMenuItemRememberTheHandlerATapRuns)
+{
+    Node* root = read("Named", R"({ "root": { "class": "Layer", "customClass": "TestRoot", "children": [
+      { "class": "ControlButton", "properties": { "tag": 1,
+        "handler": [ { "target": "root", "name": "_btDown", "event": "touchDown" },
+                     { "target": "root", "name": "_btNone", "event": "touchUpInside" } ] } },
+      { "class": "ControlButton", "properties": { "tag": 2,
+        "handler": [ { "target": "root", "name": "_btDown", "event": "touchDown" },
+                     { "target": "root", "name": "_btOK", "event": "touchDragInside" } ] } },
+      { "class": "ControlButton", "properties": { "tag": 3,
+        "handler": { "target": "root", "name": "_btNone" } } },
+      { "class": "Menu", "properties": { "tag": 4 }, "children": [
+        { "class": "MenuItemImage", "properties": { "tag": 5,
+          "normal": { "sheet": "Buttons", "frame": "up.png" },
+          "handler": { "target": "root", "name": "_btInvite" } } } ] } ] } })");
+    ASSERT_NE(root, nullptr);
+    const auto handlerOf = [](const Node* node) {
+        return node != nullptr && node->sceneFileNames() != nullptr ? node->sceneFileNames()->handler
+                                                                    : std::string("(none)");
+    };
+    EXPECT_EQ(handlerOf(root->childByTag(1)), "_btDown") << "touch-up-inside unresolved: the first resolved";
+    EXPECT_EQ(handlerOf(root->childByTag(2)), "_btDown") << "no touch-up-inside: the first resolved";
+    EXPECT_EQ(handlerOf(root->childByTag(3)), "(none)");
+    Node* const menu = root->childByTag(4);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(handlerOf(menu->childByTag(5)), "_btInvite");
+}
+
+TEST_F(SceneFileLoaders, AResolvedTouchUpInsideNamesTheButtonOverAnEarlierEvent)
+{
+    Node* root = read("TapFirst", R"({ "root": { "class": "Layer", "customClass": "TestRoot", "children": [
+      { "class": "ControlButton", "properties": { "tag": 1,
+        "handler": [ { "target": "root", "name": "_btDown", "event": "touchDown" },
+                     { "target": "root", "name": "_btOK", "event": "touchUpInside" } ] } } ] } })");
+    ASSERT_NE(root, nullptr);
+    const Node* const button = root->childByTag(1);
+    ASSERT_NE(button->sceneFileNames(), nullptr);
+    EXPECT_EQ(button->sceneFileNames()->handler, "_btOK");
 }
 
 TEST_F(SceneFileLoaders, AProgressTimerShowsAFrameWithItsTypeMidpointRateDirectionAndPercentage)

@@ -7,6 +7,7 @@
 #include "Engine/scene/Layer.h"
 #include "Engine/scenefile/NodeLoader.h"
 #include "Engine/scenefile/NodeLoaderLibrary.h"
+#include "Engine/scenefile/SceneFileNames.h"
 #include "Engine/scenefile/SceneFileReader.h"
 
 using namespace engine;
@@ -160,6 +161,23 @@ TEST_F(SceneFileReaderTest, BindsOnlyRootTargetsAndRunsNestedHooksBeforeTheRoot)
     EXPECT_EQ(nested->zOrder(), 3);
     EXPECT_TRUE(static_cast<bool>(static_cast<HandlerProbe*>(nested->childByTag(9))->handler));
     EXPECT_FALSE(static_cast<bool>(static_cast<HandlerProbe*>(nested->childByTag(10))->handler));
+    reader->release();
+}
+
+// Prints and input traces name a node by the member its file bound it to; a name no one took is no name.
+TEST_F(SceneFileReaderTest, ANodeRemembersTheMemberNameOnlyWhenTheRootTookIt)
+{
+    SceneFileReader* reader = new SceneFileReader(fullLibrary());
+    RefCounted owner;
+    Node* root = reader->readNodeGraphFromText(kFile, &owner);
+    ASSERT_NE(root, nullptr);
+    const Node* const title = root->childAt(0);
+    ASSERT_NE(title->sceneFileNames(), nullptr);
+    EXPECT_EQ(title->sceneFileNames()->member, "m_pTitle");
+    EXPECT_EQ(title->sceneFileNames()->handler, "");
+    EXPECT_EQ(root->childAt(1)->sceneFileNames(), nullptr) << "the owner binds nothing";
+    EXPECT_EQ(root->childAt(2)->sceneFileNames(), nullptr) << "no member given";
+    EXPECT_EQ(root->sceneFileNames(), nullptr);
     reader->release();
 }
 

@@ -357,3 +357,57 @@ TEST_F(TouchDispatch, NothingIsDeliveredWhileDispatchIsOff)
     dispatcher.touchEnded(1, {10, 10});
     EXPECT_TRUE(g_log.empty());
 }
+
+namespace {
+
+// What an input observer was told, one line per event: "began (x, y): a b swallowed".
+std::string traced(const InputTrace& trace)
+{
+    static const char* const kEvents[] = {"began", "ended", "cancelled", "back", "menu"};
+    std::string line = kEvents[static_cast<int>(trace.event)];
+    line += " (" + std::to_string(static_cast<int>(trace.location.x)) + ", " +
+            std::to_string(static_cast<int>(trace.location.y)) + "):";
+    for (const RefCounted* const taker : trace.takers) {
+        const auto* const layer = dynamic_cast<const TouchLayer*>(taker);
+        line += " " + (layer != nullptr ? layer->m_name : std::string("?"));
+    }
+    if (trace.takers.empty()) {
+        line += " nobody";
+    }
+    line += trace.swallowed ? " swallowed" : "";
+    line += trace.dispatchOff ? " off" : "";
+    return line;
+}
+
+}  // namespace
+
+// The host's input trace: after each began, end and cancel (not each move) the observer learns who got the
+// touch; a swallowing claim comes last; a touch nobody took and one dropped while input is off say so.
+TEST_F(TouchDispatch, AnObserverIsToldWhoTookEachTouchAfterItsBeganEndAndCancel)
+{
+    Log told;
+    dispatcher.setObserver([&](const InputTrace& trace) { told.push_back(traced(trace)); });
+    TouchLayer* modal = layer("modal", -1000, true);
+    TouchLayer* screen = layer("screen", 0, false);
+    layer("other", 5, false);
+    modal->claims = false;
+
+    tap(1);
+    modal->claims = true;
+    tap(2);
+    modal->claims = false;
+    screen->claims = false;
+    dispatcher.touchBegan(3, {30, 40});
+    dispatcher.touchBegan(4, {50, 60});
+    dispatcher.cancelAllTouches();
+    dispatcher.setDispatchEnabled(false);
+    dispatcher.touchBegan(5, {70, 80});
+    dispatcher.setDispatchEnabled(true);
+    dispatcher.setObserver({});
+    tap(6);
+
+    EXPECT_EQ(told, (Log{"began (10, 10): screen other", "ended (12, 12): screen other",
+                         "began (10, 10): modal swallowed", "ended (12, 12): modal swallowed",
+                         "began (30, 40): other", "began (50, 60): other", "began (70, 80): nobody off"}))
+        << "a cancel of every touch is not told: the observer hears of events that come in";
+}

@@ -55,6 +55,18 @@ std::unique_ptr<PrintedNode> ParseLine(const std::string& line)
             node->opacity = std::atoi(word.c_str() + 8);
         } else if (word.rfind("frame=", 0) == 0 || word.rfind("file=", 0) == 0) {
             node->frame = word.substr(word.find('=') + 1);
+        } else if (word.rfind("size=", 0) == 0) {
+            node->width = std::strtof(word.c_str() + 5, nullptr);
+            node->height = std::strtof(word.c_str() + word.find('x') + 1, nullptr);
+        } else if (word.rfind("member=", 0) == 0) {
+            node->member = word.substr(7);
+        } else if (word.rfind("handler=", 0) == 0) {
+            node->handler = word.substr(8);
+        } else if (word.rfind("rect=(", 0) == 0) {
+            node->hasRect = std::sscanf(word.c_str(), "rect=(%f,%f)-(%f,%f)", &node->left, &node->top,
+                                        &node->right, &node->bottom) == 4;
+        } else if (word.rfind("tap=(", 0) == 0) {
+            node->hasTap = std::sscanf(word.c_str(), "tap=(%f,%f)", &node->tapX, &node->tapY) == 2;
         }
     }
     return node;
@@ -62,6 +74,10 @@ std::unique_ptr<PrintedNode> ParseLine(const std::string& line)
 
 bool Matches(const PrintedNode& node, const std::string& selector)
 {
+    const std::size_t dollar = selector.find('$');
+    if (dollar != std::string::npos) {
+        return (dollar == 0 || selector.substr(0, dollar) == node.kind) && selector.substr(dollar + 1) == node.member;
+    }
     const std::size_t hash = selector.find('#');
     const std::size_t at = selector.find('@');
     const std::string kind = selector.substr(0, std::min(hash, at));
@@ -192,6 +208,14 @@ const PrintedNode* PrintedNode::Child(const std::string& selector) const
     return nullptr;
 }
 
+void PrintedNode::Walk(std::vector<const PrintedNode*>& into) const
+{
+    into.push_back(this);
+    for (const std::unique_ptr<PrintedNode>& child : children) {
+        child->Walk(into);
+    }
+}
+
 std::vector<const PrintedNode*> PrintedNode::ChildrenOfKind(const std::string& kind) const
 {
     std::vector<const PrintedNode*> found;
@@ -231,6 +255,14 @@ TreePrint::TreePrint(const std::string& output, const std::string& time)
     // The open node at each depth: a line indented two spaces more is a child of the line before.
     std::vector<PrintedNode*> open;
     while (std::getline(lines, line)) {
+        // The game's notes belong to the node printed last.
+        const std::size_t mark = line.find_first_not_of(' ');
+        if (mark != std::string::npos && line.compare(mark, 2, "| ") == 0) {
+            if (!open.empty()) {
+                open.back()->notes.push_back(line.substr(mark + 2));
+            }
+            continue;
+        }
         // Message boxes, other host lines and the rest of a text with a line break are not nodes.
         if (line.find(" tag=") == std::string::npos || line.find(" pos=(") == std::string::npos) {
             continue;

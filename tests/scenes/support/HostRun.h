@@ -63,22 +63,39 @@ private:
     std::filesystem::path m_path;
 };
 
-// One printed node: "Kind tag=T pos=(x, y) visible|hidden [opacity=N] [frame=NAME|file=NAME] ["text"]".
+// One printed node: "Kind tag=T pos=(x, y) visible|hidden [opacity=N] [frame=NAME|file=NAME] size=WxH
+// [member=NAME] [handler=NAME] [rect=(x0,y0)-(x1,y1)] [tap=(x,y)] ["text"]", and the game's "| " notes below it.
 struct PrintedNode
 {
     std::string kind;
     int tag = -1;  // -1 for no tag
     float x = 0;
     float y = 0;
+    float width = 0;  // content size, design points
+    float height = 0;
     bool visible = false;
     int opacity = 255;
     std::string frame;  // the frame or picture file a sprite shows
+    std::string member;   // the scene file's member name
+    std::string handler;  // the scene file's handler of a tap
+    bool hasRect = false;  // the rectangle on the surface, pixels: top left, bottom right
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    bool hasTap = false;  // a button's or menu item's tap point, pixels
+    float tapX = 0;
+    float tapY = 0;
     std::string text;
+    std::vector<std::string> notes;  // the "| " lines under the node, without the mark
     std::vector<std::unique_ptr<PrintedNode>> children;
     const PrintedNode* parent = nullptr;
 
-    // The first child that matches: "Kind", "Kind#tag", "#tag" or "Kind@x,y" (its position).
+    // The first child that matches: "Kind", "Kind#tag", "#tag", "Kind@x,y" (its position) or "Kind$member"
+    // ("$member" alone for any kind).
     const PrintedNode* Child(const std::string& selector) const;
+    // This node and every one below it, in print order.
+    void Walk(std::vector<const PrintedNode*>& into) const;
     std::vector<const PrintedNode*> ChildrenOfKind(const std::string& kind) const;
     // Drawn: visible with some opacity, and so is every node above it.
     bool Shown() const;
