@@ -127,11 +127,15 @@ void TouchDispatcher::trace(const InputTrace::Event event, const TouchRecord* co
     InputTrace told;
     told.event = event;
     told.location = location;
-    told.dispatchOff = !m_enabled;
+    // Without a record the touch never reached a handler; a handler may switch dispatch off itself.
+    told.dispatchOff = record == nullptr;
     m_traceTakers.clear();
     if (record != nullptr) {
+        // An end or cancel names the claims it reached: a handler may stop the dispatch before the rest.
         for (const Claim& claim : record->claims) {
-            m_traceTakers.push_back(m_targeted.entry(claim.slot).owner);
+            if (event == InputTrace::Event::TouchBegan || claim.finished) {
+                m_traceTakers.push_back(m_targeted.entry(claim.slot).owner);
+            }
         }
         told.swallowed = record->swallowed;
     }

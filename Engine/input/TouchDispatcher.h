@@ -117,6 +117,7 @@ private:
     void dispatchToClaims(TouchRecord& record, Phase phase);
     void dispatchToSets(TouchRecord& record, Phase phase);
     void cancelActiveTouches();
+    // A null record: the touch was dropped because dispatch is off.
     void trace(InputTrace::Event event, const TouchRecord* record, const Point& location);
 
     HandlerTable<TouchHandler> m_targeted;

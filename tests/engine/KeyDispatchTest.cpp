@@ -190,5 +190,5 @@ TEST_F(KeyDispatch, AnObserverIsToldWhichHandlersGotEachKey)
     keys.setDispatchEnabled(true);
     keys.setObserver({});
     keys.backKey();
-    EXPECT_EQ(told, (Log{"back: nobody", "menu: b a", "back: off"}));
+    EXPECT_EQ(told, (Log{"back: nobody", "menu: b a", "back: nobody off"}));
 }

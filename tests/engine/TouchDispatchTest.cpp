@@ -403,11 +403,17 @@ TEST_F(TouchDispatch, AnObserverIsToldWhoTookEachTouchAfterItsBeganEndAndCancel)
     dispatcher.setDispatchEnabled(false);
     dispatcher.touchBegan(5, {70, 80});
     dispatcher.setDispatchEnabled(true);
-    dispatcher.setObserver({});
+    // A handler that switches input off at the end (a scene change) stops it there; it was not dropped.
+    screen->claims = true;
+    screen->onEnded = [this] { dispatcher.setDispatchEnabled(false); };
     tap(6);
+    dispatcher.setDispatchEnabled(true);
+    dispatcher.setObserver({});
+    tap(7);
 
     EXPECT_EQ(told, (Log{"began (10, 10): screen other", "ended (12, 12): screen other",
                          "began (10, 10): modal swallowed", "ended (12, 12): modal swallowed",
-                         "began (30, 40): other", "began (50, 60): other", "began (70, 80): nobody off"}))
+                         "began (30, 40): other", "began (50, 60): other", "began (70, 80): nobody off",
+                         "began (10, 10): screen other", "ended (12, 12): screen"}))
         << "a cancel of every touch is not told: the observer hears of events that come in";
 }

@@ -60,7 +60,7 @@ struct Screen
     double printAt;      // the screen is settled: no fade runs
 };
 
-HostResult Run(const std::string& script, const double seconds, const std::filesystem::path& folder)
+HostResult RunTraced(const std::string& script, const double seconds, const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / "script.txt";
     std::ofstream(file) << script;
@@ -114,7 +114,7 @@ TEST(HostTapPrintedButtons, EveryShownButtonTappedAtItsPrintedCentreIsTakenByThe
         const TemporaryFolder folder;
         char print[48];
         std::snprintf(print, sizeof print, "%.3f, print\n", screen.printAt);
-        const HostResult shown = Run(screen.events + print, screen.printAt, folder.path());
+        const HostResult shown = RunTraced(screen.events + print, screen.printAt, folder.path());
         ASSERT_EQ(shown.exitStatus, 0) << shown.err;
         char time[16];
         std::snprintf(time, sizeof time, "%.3f", screen.printAt);
@@ -138,7 +138,7 @@ TEST(HostTapPrintedButtons, EveryShownButtonTappedAtItsPrintedCentreIsTakenByThe
                           static_cast<double>(node->tapX), static_cast<double>(node->tapY), screen.printAt + 0.3,
                           static_cast<double>(node->tapX), static_cast<double>(node->tapY));
             const TemporaryFolder again;
-            const HostResult result = Run(screen.events + tap, screen.printAt + 0.5, again.path());
+            const HostResult result = RunTraced(screen.events + tap, screen.printAt + 0.5, again.path());
             ASSERT_EQ(result.exitStatus, 0) << result.err;
             const std::string taker = LastTaker(result.out);
             // A menu's item is named after its menu: "Menu ... > MenuItemImage ...".
