@@ -327,3 +327,23 @@ TEST_F(HostSessionTest, ARelativeWritableFolderIsMadeAbsolute)
 }
 
 }  // namespace
+
+// With --trace-input every key and touch leaves a line, also one that no handler could take; a visible-only
+// print says so in its header.
+TEST_F(HostSessionTest, TheInputTraceNamesWhatBecameOfEachKeyAndTouchAndAVisiblePrintIsMarked)
+{
+    m_options.durationSeconds = 0.05;
+    m_options.traceInput = true;
+    // No renderer makes the view's surface here: every touch begins outside the design area.
+    run({{0.0, ScriptAction::Back, 0, 0},
+         {0.0, ScriptAction::Touch, 12, 34},
+         {0.0, ScriptAction::Release, 12, 34},
+         {0.05, ScriptAction::PrintVisible, 0, 0}});
+    EXPECT_EQ(m_out.str(),
+              "[input] back key: nobody took it\n"
+              "[input] touch began at (12, 34) px: outside the design area, dropped\n"
+              "--- scene tree at 0.050 s (frame 3), visible nodes ---\n"
+              "(no running scene)\n"
+              "session ended after 0.050 s of simulated time: 3 frame(s) stepped, 4 event(s) delivered, "
+              "0 dropped; running scene none\n");
+}
