@@ -437,7 +437,8 @@ void CPlayBoard::DescribeGrid(std::vector<std::string>& lines) const
         for (int column = 0; column < m_nColumn; ++column) {
             const CBlock* const block = GetBlock(row, column);
             std::string cell = ".";
-            if (block != nullptr && block->GetState() != CBlock::eBLOCK_STATE_REMOVED && block->GetColor() > 0) {
+            if (block != nullptr && block->GetState() != CBlock::eBLOCK_STATE_REMOVED &&
+                block->GetColor() > 0) {
                 const int colour = block->GetColor();
                 const char letter = colour <= 5 ? kColourLetters[colour - 1] : '?';
                 if (block->IsBomb()) {

@@ -28,8 +28,8 @@ struct InputTrace
     // The owners of the handlers that got it, in serving order. For a
     // touch's began, the ones that claimed it; a swallowing claim comes last.
     std::span<RefCounted* const> takers;
-    bool swallowed = false;     // the last taker swallowed the touch
-    bool dispatchOff = false;   // dropped: dispatch was off (a fade runs)
+    bool swallowed = false;    // the last taker swallowed the touch
+    bool dispatchOff = false;  // dropped: dispatch was off (a fade runs)
 };
 
 using InputObserver = std::function<void(const InputTrace&)>;

@@ -35,13 +35,9 @@ TEST(BoardGridText, RowsTopFirstGiveEachCellsColourLetterItemBombSecondsOrEmptin
     std::vector<std::string> lines{"kept"};
     board.DescribeGrid(lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"kept", "play board 8 rows x 7 columns, top row first",
-                                               "  G  Y  P  R  B *4 12",
-                                               "  B  G  Y  P  R  B  G",
-                                               "  R  B  G  Y  P  R  B",
-                                               "  P  R  B  G  Y  P  R",
-                                               "  Y  P  R  .  G  Y  P",
-                                               "  G  Y  P  R  B  G  Y",
-                                               "  B  G  Y  P  R  B  G",
-                                               "  r  B  G  Y  P  R  B"}));
+                                               "  G  Y  P  R  B *4 12", "  B  G  Y  P  R  B  G",
+                                               "  R  B  G  Y  P  R  B", "  P  R  B  G  Y  P  R",
+                                               "  Y  P  R  .  G  Y  P", "  G  Y  P  R  B  G  Y",
+                                               "  B  G  Y  P  R  B  G", "  r  B  G  Y  P  R  B"}));
     UTIL::StopRandReplayForTest();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,7 +13,8 @@
 // A button's tap point is read off a print: on the log-in, menu and play screens, every button and menu
 // item the print shows with a handler is tapped at the centre of its printed rectangle, in a session of
 // its own (a tap changes the screen), with --trace-input; the trace must name the same node, member and
-// handler as the print.
+// handler as the print. Once at 640 x 960 (twice the design size) and once on a letterboxed 720 x 1280,
+// where the pixels of a point are neither doubled nor free of an offset.
 
 namespace {
 
@@ -22,8 +24,8 @@ using host_test::PrintedNode;
 using host_test::TemporaryFolder;
 using host_test::TreePrint;
 
-// A Korean guest's first day at 640 x 960, up to each screen: the consent page accepted, the guest
-// start, the daily popup closed, then the Blitz game set up and started.
+// A Korean guest's first day in the pixels of 640 x 960, up to each screen: the consent page accepted, the
+// guest start, the daily popup closed, then the Blitz game set up and started.
 constexpr const char* kToLogin = R"(
 4.5, touch, 200, 880
 4.55, release, 200, 880
@@ -53,6 +55,41 @@ constexpr const char* kToPlay = R"(
 14.55, release, 320, 688
 )";
 
+// A surface and how a point of 640 x 960 maps onto it: the design point (x / 2, 480 - y / 2) at the
+// surface's scale, below its top strip.
+struct Surface
+{
+    const char* size;
+    float scale;     // pixels per design point
+    float topStrip;  // pixels above the design area
+};
+
+// The road's touches moved onto the surface.
+std::string OnSurface(const std::string& events, const Surface& surface)
+{
+    std::string moved;
+    std::size_t start = 0;
+    while (start < events.size()) {
+        const std::size_t end = std::min(events.find('\n', start), events.size());
+        const std::string line = events.substr(start, end - start);
+        start = end + 1;
+        char action[16] = {};
+        double t = 0;
+        float x = 0;
+        float y = 0;
+        if (std::sscanf(line.c_str(), "%lf, %15[a-z], %f, %f", &t, action, &x, &y) != 4) {
+            moved += line + "\n";
+            continue;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "%.3f, %s, %g, %g\n", t, action,
+                      static_cast<double>(x * surface.scale / 2),
+                      static_cast<double>(surface.topStrip + y * surface.scale / 2));
+        moved += text;
+    }
+    return moved;
+}
+
 struct Screen
 {
     const char* name;
@@ -60,7 +97,8 @@ struct Screen
     double printAt;      // the screen is settled: no fade runs
 };
 
-HostResult RunTraced(const std::string& script, const double seconds, const std::filesystem::path& folder)
+HostResult RunTraced(const std::string& script, const double seconds, const std::filesystem::path& folder,
+                     const Surface& surface)
 {
     const std::filesystem::path file = folder / "script.txt";
     std::ofstream(file) << script;
@@ -70,6 +108,7 @@ HostResult RunTraced(const std::string& script, const double seconds, const std:
     options.seed = "7";
     options.clockStart = "2027-03-01T10:00:00Z";
     options.durationSeconds = seconds;
+    options.surface = surface.size;
     options.extraArguments = {"--trace-input"};
     return RunHost(options);
 }
@@ -108,48 +147,55 @@ TEST(HostTapPrintedButtons, EveryShownButtonTappedAtItsPrintedCentreIsTakenByThe
     const std::string login = kToLogin;
     const std::string menu = login + kToMenu;
     const std::string play = menu + kToPlay;
+    // 720 x 1280: min(720 / 320, 1280 / 480) = 2.25, the 1080 px high area 100 px down.
+    const Surface surfaces[] = {{"640x960", 2.0f, 0.0f}, {"720x1280", 2.25f, 100.0f}};
     const Screen screens[] = {{"log-in", login, 5.75}, {"menu", menu, 8.5}, {"play", play, 17.0}};
-    for (const Screen& screen : screens) {
-        SCOPED_TRACE(screen.name);
-        const TemporaryFolder folder;
-        char print[48];
-        std::snprintf(print, sizeof print, "%.3f, print\n", screen.printAt);
-        const HostResult shown = RunTraced(screen.events + print, screen.printAt, folder.path());
-        ASSERT_EQ(shown.exitStatus, 0) << shown.err;
-        char time[16];
-        std::snprintf(time, sizeof time, "%.3f", screen.printAt);
-        const TreePrint tree(shown.out, time);
-        ASSERT_NE(tree.root(), nullptr) << shown.out;
+    for (const Surface& surface : surfaces) {
+        for (const Screen& road : screens) {
+            const Screen screen{road.name, OnSurface(road.events, surface), road.printAt};
+            SCOPED_TRACE(std::string(surface.size) + " " + screen.name);
+            const TemporaryFolder folder;
+            char print[48];
+            std::snprintf(print, sizeof print, "%.3f, print\n", screen.printAt);
+            const HostResult shown = RunTraced(screen.events + print, screen.printAt, folder.path(), surface);
+            ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+            char time[16];
+            std::snprintf(time, sizeof time, "%.3f", screen.printAt);
+            const TreePrint tree(shown.out, time);
+            ASSERT_NE(tree.root(), nullptr) << shown.out;
 
-        std::vector<const PrintedNode*> nodes;
-        tree.root()->Walk(nodes);
-        int tapped = 0;
-        for (const PrintedNode* const node : nodes) {
-            if (!node->hasTap || node->handler.empty() || !node->Shown()) {
-                continue;
+            std::vector<const PrintedNode*> nodes;
+            tree.root()->Walk(nodes);
+            int tapped = 0;
+            for (const PrintedNode* const node : nodes) {
+                if (!node->hasTap || node->handler.empty() || !node->Shown()) {
+                    continue;
+                }
+                const std::string name = TraceName(*node);
+                SCOPED_TRACE(name);
+                // The centre is the midpoint of the printed corners, and the print's own tap point.
+                EXPECT_FLOAT_EQ(node->tapX, (node->left + node->right) / 2);
+                EXPECT_FLOAT_EQ(node->tapY, (node->top + node->bottom) / 2);
+                char tap[128];
+                std::snprintf(tap, sizeof tap, "%.3f, touch, %g, %g\n%.3f, release, %g, %g\n",
+                              screen.printAt + 0.25, static_cast<double>(node->tapX),
+                              static_cast<double>(node->tapY), screen.printAt + 0.3,
+                              static_cast<double>(node->tapX), static_cast<double>(node->tapY));
+                const TemporaryFolder again;
+                const HostResult result =
+                    RunTraced(screen.events + tap, screen.printAt + 0.5, again.path(), surface);
+                ASSERT_EQ(result.exitStatus, 0) << result.err;
+                const std::string taker = LastTaker(result.out);
+                // A menu's item is named after its menu: "Menu ... > MenuItemImage ...".
+                EXPECT_TRUE(taker == name || (taker.size() > name.size() + 3 &&
+                                              taker.compare(taker.size() - name.size() - 3, std::string::npos,
+                                                            " > " + name) == 0))
+                    << "the trace says " << taker;
+                ++tapped;
             }
-            const std::string name = TraceName(*node);
-            SCOPED_TRACE(name);
-            // The centre is the midpoint of the printed corners, and the print's own tap point.
-            EXPECT_FLOAT_EQ(node->tapX, (node->left + node->right) / 2);
-            EXPECT_FLOAT_EQ(node->tapY, (node->top + node->bottom) / 2);
-            char tap[128];
-            std::snprintf(tap, sizeof tap, "%.3f, touch, %g, %g\n%.3f, release, %g, %g\n", screen.printAt + 0.25,
-                          static_cast<double>(node->tapX), static_cast<double>(node->tapY), screen.printAt + 0.3,
-                          static_cast<double>(node->tapX), static_cast<double>(node->tapY));
-            const TemporaryFolder again;
-            const HostResult result = RunTraced(screen.events + tap, screen.printAt + 0.5, again.path());
-            ASSERT_EQ(result.exitStatus, 0) << result.err;
-            const std::string taker = LastTaker(result.out);
-            // A menu's item is named after its menu: "Menu ... > MenuItemImage ...".
-            EXPECT_TRUE(taker == name || (taker.size() > name.size() + 3 &&
-                                          taker.compare(taker.size() - name.size() - 3, std::string::npos,
-                                                        " > " + name) == 0))
-                << "the trace says " << taker;
-            ++tapped;
+            EXPECT_GT(tapped, 0) << "a screen without a button to tap";
+            std::printf("%s %s: %d button(s) tapped\n", surface.size, screen.name, tapped);
         }
-        EXPECT_GT(tapped, 0) << "a screen without a button to tap";
-        std::printf("%s: %d button(s) tapped\n", screen.name, tapped);
     }
 }
 

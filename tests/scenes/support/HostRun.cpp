@@ -76,7 +76,8 @@ bool Matches(const PrintedNode& node, const std::string& selector)
 {
     const std::size_t dollar = selector.find('$');
     if (dollar != std::string::npos) {
-        return (dollar == 0 || selector.substr(0, dollar) == node.kind) && selector.substr(dollar + 1) == node.member;
+        return (dollar == 0 || selector.substr(0, dollar) == node.kind) &&
+               selector.substr(dollar + 1) == node.member;
     }
     const std::size_t hash = selector.find('#');
     const std::size_t at = selector.find('@');

@@ -64,7 +64,8 @@ private:
 };
 
 // One printed node: "Kind tag=T pos=(x, y) visible|hidden [opacity=N] [frame=NAME|file=NAME] size=WxH
-// [member=NAME] [handler=NAME] [rect=(x0,y0)-(x1,y1)] [tap=(x,y)] ["text"]", and the game's "| " notes below it.
+// [member=NAME] [handler=NAME] [rect=(x0,y0)-(x1,y1)] [tap=(x,y)] ["text"]", and the game's "| " notes below
+// it.
 struct PrintedNode
 {
     std::string kind;
@@ -75,9 +76,9 @@ struct PrintedNode
     float height = 0;
     bool visible = false;
     int opacity = 255;
-    std::string frame;  // the frame or picture file a sprite shows
-    std::string member;   // the scene file's member name
-    std::string handler;  // the scene file's handler of a tap
+    std::string frame;     // the frame or picture file a sprite shows
+    std::string member;    // the scene file's member name
+    std::string handler;   // the scene file's handler of a tap
     bool hasRect = false;  // the rectangle on the surface, pixels: top left, bottom right
     float left = 0;
     float top = 0;
