@@ -263,10 +263,18 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.traceInput = true;
             continue;
         }
+        if (name == "--with-fake-server") {
+            if (hasValue) {
+                error = "--with-fake-server takes no value";
+                return false;
+            }
+            options.withFakeServer = true;
+            continue;
+        }
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url", "--print-visible-at"};
+                                              "--server-url", "--print-visible-at", "--social"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -314,6 +322,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.resourceRoot = value;
         } else if (name == "--server-url") {
             options.serverUrl = value;
+        } else if (name == "--social") {
+            options.socialProfile = value;
         } else if (name == "--duration") {
             if (!parseSeconds(value, options.durationSeconds) ||
                 options.durationSeconds > kMaxSessionSeconds) {
@@ -414,6 +424,11 @@ Usage: quorvix [options]
                        else the source tree's Resources)
   --server-url URL     the game server's base address, over the one of
                        services.json (https, or http to 127.0.0.1/localhost)
+  --social FILE.json   a social player's profile: the Java side answers as it
+                       says (see docs/host.md); a script's option line may name
+                       it, read from the script's folder
+  --with-fake-server   run the fake game server beside the session, seeded
+                       from the profile, in place of --server-url
   --duration SECONDS   simulated time to run (default 10)
   --script FILE        timed events, one per line (see below)
   --event "t,action[,x,y]"   one more timed event; repeatable
@@ -430,7 +445,8 @@ Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
 x and y in surface pixels (origin top left, y down). '#' starts a comment.
 A script may open with option lines, "#! --seed 7 --duration 160", that set
 the simulated session (--surface, --language, --platform, --clock-start,
---utc-offset, --seed, --duration); the command line wins over them.
+--utc-offset, --seed, --duration, --social, --with-fake-server); the
+command line wins over them.
   touch x y, move x y, release x y   one finger; a touch that begins outside
                                      the design area is ignored, with its
                                      moves and release

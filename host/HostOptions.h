@@ -38,6 +38,8 @@ struct HostOptions
     std::vector<std::string> events;  // "t,action,x,y"
     std::vector<double> printAt;
     bool narrate = false;  // a line for each screen reached and each settled coin or score change
+    std::string socialProfile;    // --social: a social player's profile; empty: the recording Java side
+    bool withFakeServer = false;  // --with-fake-server: the fake game server runs beside the session
     bool help = false;
     // The script's option lines as the summary line lists them ("--seed 7 --duration 160"), followed by
     // the names the command line set over them; empty without option lines.

@@ -70,7 +70,8 @@ bool parseNumber(const std::string& text, double& value)
 const std::vector<std::string>& SessionScript::scriptOptionNames()
 {
     static const std::vector<std::string> kNames = {
-        "--surface", "--language", "--platform", "--clock-start", "--utc-offset", "--seed", "--duration"};
+        "--surface", "--language", "--platform", "--clock-start", "--utc-offset", "--seed", "--duration",
+        "--social",  "--with-fake-server"};
     return kNames;
 }
 
@@ -108,7 +109,7 @@ bool SessionScript::addOptionLine(const std::string_view options, std::string& e
             error = "an option line sets only the simulated session (" + names + "), not " + name;
             return false;
         }
-        if (name.size() == argument.size()) {
+        if (name.size() == argument.size() && name != "--with-fake-server") {
             ++i;  // its value; a missing one is reported below
         }
     }

@@ -12,6 +12,7 @@
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
 #include "host/SessionScript.h"
+#include "host/social/SocialSession.h"
 
 int main(const int argc, char** argv)
 {
@@ -64,6 +65,16 @@ int main(const int argc, char** argv)
         options.resourceRoot = host::defaultResourceRoot();
     }
 
+    // The social player's Java side and the game server beside the session, before anything runs.
+    host::SocialSession social;
+    if (!social.prepare(options, argc, argv, error)) {
+        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+        return 2;
+    }
+    if (!social.serverUrl().empty()) {
+        options.serverUrl = social.serverUrl();
+    }
+
     // Set before the game starts, so the game's own settings file does not replace it.
     if (!options.serverUrl.empty() &&
         !CSingleton<CServiceSettings>::GetSingleton()->SetServerUrl(options.serverUrl)) {
@@ -72,20 +83,24 @@ int main(const int argc, char** argv)
         return 2;
     }
 
-    const host::EntryPoints entryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
+    const host::EntryPoints entryPoints{&host::SocialSession::onLoad,
+                                        &Java_org_quorvix_engine_GameRenderer_nativeInit};
     host::HostSession session(options, script.events(), entryPoints, std::cout);
     host::GameNarration narration(std::cout, options.clockStart);
-    if (options.narrate) {
-        session.setFrameStepper([&narration](const float dt) {
-            engine::Director::shared().stepFrame(dt);
+    session.setFrameStepper([&narration, &social, narrate = options.narrate](const float dt) {
+        social.beforeFrame();
+        engine::Director::shared().stepFrame(dt);
+        if (narrate) {
             narration.afterFrame();
-        });
-    }
+        }
+    });
     // The host knows no game class; the board describes itself.
     session.setNodeNotes([](const engine::Node& node, std::vector<std::string>& lines) {
         if (const auto* const board = dynamic_cast<const CPlayBoard*>(&node)) {
             board->DescribeGrid(lines);
         }
     });
-    return session.run();
+    const int status = session.run();
+    social.finish();
+    return status;
 }
