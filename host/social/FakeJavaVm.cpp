@@ -162,6 +162,15 @@ void FakeJavaVm::addStaticMethod(const std::string& className, const std::string
     m_methods.push_back({classIndex, name, signature, std::move(body)});
 }
 
+std::vector<std::string> FakeJavaVm::declaredMethods() const
+{
+    std::vector<std::string> names;
+    for (const Method& method : m_methods) {
+        names.push_back(m_classes[method.classIndex].name + "." + method.name + method.signature);
+    }
+    return names;
+}
+
 jstring FakeJavaVm::newLocalString(const char* const utf8)
 {
     if (utf8 == nullptr) {

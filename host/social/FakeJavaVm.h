@@ -39,6 +39,9 @@ public:
     void addStaticMethod(const std::string& className, const std::string& name, const std::string& signature,
                          StaticMethod body);
 
+    // Every method declared, as "com/example/Name.method(signature)", in the order declared.
+    std::vector<std::string> declaredMethods() const;
+
     // A new local string, as the Java side makes one to pass to a native; null text gives null.
     jstring newLocalString(const char* utf8);
     void deleteLocalRef(jobject ref);
