@@ -66,10 +66,11 @@ struct SocialProfile
     int newsVersion = 100;
     std::vector<SocialGift> giftsWaiting;
 
+    std::string folder;  // the profile file's folder, where its relative file names are read
+
     // The answer of the call number `call` (from 0) of a method.
     SocialAnswer answerFor(const std::string& method, std::size_t call) const;
     // A file of the profile as a path: relative ones are read from the profile's folder.
-    std::string folder;
     std::string pathOf(const std::string& file) const;
 };
 
