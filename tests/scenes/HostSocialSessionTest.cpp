@@ -31,7 +31,8 @@
 // Ranking: a week total is the Blitz best plus the Bomb best; Sora's is 90,000 + 4,000 = 94,000 and
 // Jun's 300 + nothing (-1 counts as no game) = 300. The player has none before the game.
 //
-// Blitz: the chain is five blocks of one colour at fever level 0: 200 x 5 + 200 x 5 - 600 = 1,400; the
+// Blitz: a pause of half a second stops the game's clock, so it ends 60.5 s after its start. The chain
+// is five blocks of one colour at fever level 0: 200 x 5 + 200 x 5 - 600 = 1,400; the
 // level-1 bonus of 1 percent makes the week best 1,400 + 14 = 1,414, past Jun's 300 but not Sora's:
 // the rank-up screen shows Mina third before and second now, Jun the other way round.
 //
@@ -166,9 +167,9 @@ TEST(HostSocialSession, TheDayReachesEveryScreenWithTheCoinsOfItsAnswers)
     ASSERT_EQ(run.exitStatus, 0) << run.err;
 
     for (const char* const screen :
-         {"CLoginScene (CLoginCBLayer)", "CMenuCBLayer", "CFriendsCBLayer", "CGiftShopCBLayer", "CMessageBoxCBLayer",
-          "CCoinShopCBLayer", "CPlayBlitzScene", "CGameOverBlitzCBLayer", "CRankUpdateCBLayer", "CNewsCBLayer",
-          "CTourEndCBLayer"}) {
+         {"CLoginScene (CLoginCBLayer)", "CMenuCBLayer", "CFriendsCBLayer", "CGiftShopCBLayer",
+          "CMessageBoxCBLayer", "CCoinShopCBLayer", "CPlayBlitzScene", "CPauseCBLayer", "CGameOverBlitzCBLayer",
+          "CRankUpdateCBLayer", "CNewsCBLayer", "CSettingCBLayer", "CTourEndCBLayer"}) {
         EXPECT_TRUE(Told(run.out, screen)) << screen;
     }
     const std::vector<std::string> expected = {"500",   "550",   "1,550", "2,550", "2,520",
@@ -182,7 +183,7 @@ TEST(HostSocialSession, TheDayReachesEveryScreenWithTheCoinsOfItsAnswers)
     EXPECT_EQ(Count(run.err, "java answer at 49.050 s: requestPurchase(qvx_coin_1) -> cancel"), 1u);
     EXPECT_EQ(Count(run.err, "facebookFeedFriend(200001) -> success"), 1u);
     EXPECT_NE(run.out.find("session ended after 185.000 s of simulated time: 11100 frame(s) stepped, "
-                           "121 event(s) delivered, 0 dropped; running scene CMenuScene showing CMenuBackCBLayer, "
+                           "131 event(s) delivered, 0 dropped; running scene CMenuScene showing CMenuBackCBLayer, "
                            "CMenuCBLayer, CTopInfoCBLayer;"),
               std::string::npos);
 }
@@ -230,7 +231,7 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     EXPECT_EQ(bar->text, "Jun : 300");
 
     // The rank-up screen: Mina from third to second, Jun from second to third.
-    const TreePrint rankUp(run.out, "126.000");
+    const TreePrint rankUp(run.out, "127.000");
     const PrintedNode* const mine = rankUp.Find({"CRankUpdateCBLayer", "Node#11"});
     const PrintedNode* const passed = rankUp.Find({"CRankUpdateCBLayer", "Node#10"});
     ASSERT_NE(mine, nullptr);
@@ -243,13 +244,13 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     EXPECT_EQ(passed->Child("#13")->text, "3");
 
     // The news shows the downloaded picture.
-    const TreePrint news(run.out, "134.000");
+    const TreePrint news(run.out, "135.000");
     const PrintedNode* const picture = news.Find({"CNewsCBLayer", "Node#10", "Sprite"});
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->frame, "qvx_newsKR_1.png");
 
     // Last week's ranking at the tournament's end.
-    const TreePrint tourEnd(run.out, "180.000");
+    const TreePrint tourEnd(run.out, "181.000");
     ASSERT_NE(Layer(tourEnd, "CTourEndCBLayer"), nullptr);
     texts.clear();
     CollectTexts(*Layer(tourEnd, "CTourEndCBLayer"), texts);
@@ -356,24 +357,24 @@ const stBadAnswer kBadAnswers[] = {
      }},
     {"FeedToAFriendRefused",
      R"({"facebookFeedFriend": {"answer": "error", "delaySeconds": 0.5}})",
-     {"--duration", "130"},
+     {"--duration", "131"},
      [](const HostResult& run, const std::filesystem::path&) {
-         EXPECT_NE(run.err.find("java answer at 127.550 s: facebookFeedFriend(200001) -> error"), std::string::npos);
+         EXPECT_NE(run.err.find("java answer at 128.550 s: facebookFeedFriend(200001) -> error"), std::string::npos);
          // No boast reward: the coins stay those after the purchases, and no thanks is shown.
          for (const std::string& value : CoinsTold(run.out)) {
              EXPECT_NE(value, "3,120");
          }
-         const TreePrint after(run.out, "129.500");
+         const TreePrint after(run.out, "130.500");
          ASSERT_NE(after.root(), nullptr);
          EXPECT_EQ(after.text().find("100코인을 받았습니다"), std::string::npos);
          EXPECT_EQ(after.VisibleLayers(), std::vector<std::string>{"CRankUpdateCBLayer"});
      }},
     {"PhotoDownloadFails",
      R"({"saveImgFromURL": {"answer": "error", "delaySeconds": 2.0}})",
-     {"--duration", "135"},
+     {"--duration", "136"},
      [](const HostResult& run, const std::filesystem::path& save) {
          // The news shows its own picture of the resources; no download is stored.
-         const TreePrint news(run.out, "134.000");
+         const TreePrint news(run.out, "135.000");
          const PrintedNode* const picture = news.Find({"CNewsCBLayer", "Node#10", "Sprite"});
          ASSERT_NE(picture, nullptr);
          EXPECT_EQ(picture->frame, "100_KR.png");
