@@ -247,6 +247,23 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.help = true;
             continue;
         }
+        // The social player's options (see docs/host.md).
+        if (name == "--with-fake-server" || name == "--social") {
+            if (name == "--with-fake-server") {
+                options.withFakeServer = true;
+                if (hasValue) {
+                    error = "--with-fake-server takes no value";
+                    return false;
+                }
+                continue;
+            }
+            if (!hasValue && i + 1 >= argc) {
+                error = "--social needs a value";
+                return false;
+            }
+            options.socialProfile = hasValue ? value : argv[++i];
+            continue;
+        }
         if (name == "--narrate") {
             if (hasValue) {
                 error = "--narrate takes no value";
@@ -263,18 +280,10 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.traceInput = true;
             continue;
         }
-        if (name == "--with-fake-server") {
-            if (hasValue) {
-                error = "--with-fake-server takes no value";
-                return false;
-            }
-            options.withFakeServer = true;
-            continue;
-        }
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url", "--print-visible-at", "--social"};
+                                              "--server-url", "--print-visible-at"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -322,8 +331,6 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.resourceRoot = value;
         } else if (name == "--server-url") {
             options.serverUrl = value;
-        } else if (name == "--social") {
-            options.socialProfile = value;
         } else if (name == "--duration") {
             if (!parseSeconds(value, options.durationSeconds) ||
                 options.durationSeconds > kMaxSessionSeconds) {
