@@ -87,20 +87,20 @@ int main(const int argc, char** argv)
                                         &Java_org_quorvix_engine_GameRenderer_nativeInit};
     host::HostSession session(options, script.events(), entryPoints, std::cout);
     host::GameNarration narration(std::cout, options.clockStart);
-    session.setFrameStepper([&narration, &social, narrate = options.narrate](const float dt) {
-        social.beforeFrame();
-        engine::Director::shared().stepFrame(dt);
-        if (narrate) {
-            narration.afterFrame();
-        }
-    });
+    if (options.narrate || social.active()) {
+        session.setFrameStepper([&narration, &social, narrate = options.narrate](const float dt) {
+            social.beforeFrame();
+            engine::Director::shared().stepFrame(dt);
+            if (narrate) {
+                narration.afterFrame();
+            }
+        });
+    }
     // The host knows no game class; the board describes itself.
     session.setNodeNotes([](const engine::Node& node, std::vector<std::string>& lines) {
         if (const auto* const board = dynamic_cast<const CPlayBoard*>(&node)) {
             board->DescribeGrid(lines);
         }
     });
-    const int status = session.run();
-    social.finish();
-    return status;
+    return session.run();
 }

@@ -33,13 +33,16 @@ public:
     // message for a profile that does not read or a server that cannot start: nothing has run yet.
     bool prepare(const HostOptions& options, int argc, const char* const* argv, std::string& error);
 
+    // Whether a profile or the server is in use.
+    bool active() const { return m_standIn != nullptr || m_server != nullptr; }
     // The server's base address when one runs, else empty.
     std::string serverUrl() const;
     // The JNI_OnLoad the session calls: the game's own, with the fake VM when there is a profile.
     static jint onLoad(JavaVM* vm, void* reserved);
     // Between frames, before each one: the stand-in's answers that are due.
     void beforeFrame();
-    // After the session: the bridge goes back to the recording stand-in, the client and server stop.
+    // After the session (the destructor does it too): the bridge goes back to the recording stand-in, the
+    // client and the server stop.
     void finish();
 
 private:
