@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/platform/FileUtils.h"
+#include "Framework/CSingleton.h"
+#include "Services/CUserDataManager.h"
 #include "scenes/support/HostRun.h"
 
 #ifdef QVX_HOST_BINARY
@@ -266,6 +269,22 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     }
     EXPECT_FALSE(std::filesystem::exists(save / "300002.png"));
     EXPECT_NE(run.err.find("the photo social-photos/tae.png of 300002 cannot be read"), std::string::npos);
+
+    // The player's record read back as the game reads it at start-up: the social player's own save, the
+    // coins of the day, the best (the week's went to last week at the tournament's end, so the week best
+    // reads "no game" again), and the experience of the game (the whole part of 1,400 x 0.005).
+    engine::FileUtils::shared().setWritablePath(save.string() + "/");
+    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
+    user->m_strSaveName.clear();
+    user->LoadUserFile();
+    EXPECT_EQ(user->m_strSaveName, "100001");
+    user->LoadUserData();
+    EXPECT_EQ(user->m_nFacebookLogin, 1);
+    EXPECT_EQ(user->m_nCoin, 3120);
+    EXPECT_EQ(user->m_MyInfo.nItemWeekBestScore, -1);
+    EXPECT_EQ(user->m_MyInfo.nItemBestScore, 1414);
+    EXPECT_EQ(user->m_nExp, 7);
+    EXPECT_TRUE(user->m_bFacebookLoginReward);
 }
 
 TEST(HostSocialSession, OneScriptAndSeedGiveTheSamePrintsAndSaves)
