@@ -337,7 +337,8 @@ TEST_P(HostSocialBadAnswer, TheScreensHoldTheirGround)
 const stBadAnswer kBadAnswers[] = {
     {"PurchaseNeverAnswered",
      R"({"requestPurchase": {"answer": "never"}})",
-     {"--duration", "120"},
+     // The store is asked at 44 s; the purchase's time-out is 120 s of stepped frames.
+     {"--duration", "168"},
      [](const HostResult& run, const std::filesystem::path&) {
          // The store never answers: nothing is credited, and nothing asks the store again.
          EXPECT_NE(run.err.find("java call requestPurchase(qvx_coin_1) is never answered"), std::string::npos);
@@ -346,12 +347,11 @@ const stBadAnswer kBadAnswers[] = {
          const std::vector<std::string> coins = CoinsTold(run.out);
          ASSERT_FALSE(coins.empty());
          EXPECT_EQ(coins.back(), "2,620");
-         // The purchase's time-out (CBillingManager) takes the loading overlay away again; until it has
-         // landed, the overlay stays for the rest of the session.
+         // The purchase's time-out takes the loading overlay away again: the shop is back, not locked.
          const std::vector<std::string> screens = ScreenLines(run.out);
-         if (screens.back().find("CLoadingCBLayer") != std::string::npos) {
-             GTEST_SKIP() << "waits for the purchase time-out: the loading overlay still shows at the end";
-         }
+         ASSERT_FALSE(screens.empty());
+         EXPECT_EQ(screens.back().find("CLoadingCBLayer"), std::string::npos) << screens.back();
+         EXPECT_NE(screens.back().find("CCoinShopCBLayer"), std::string::npos) << screens.back();
      }},
     {"InvitationAnsweredAfterAReturnFromTheBackground",
      R"({"facebookRequestFriend": {"answer": "success", "delaySeconds": 3.0}})",
@@ -367,11 +367,8 @@ const stBadAnswer kBadAnswers[] = {
          for (const std::string& value : coins) {
              EXPECT_TRUE(value == "500" || value == "550" || value == "1,550" || value == "2,550") << value;
          }
-         // The friends layer's mend after a return from the background gives the reward; until it has
-         // landed, the answer finds no invitation waiting and the coins stay.
-         if (coins.back() != "2,550") {
-             GTEST_SKIP() << "waits for the friends layer's mend after a return from the background";
-         }
+         // The invitation still waits after the return from the background, so its answer pays once.
+         EXPECT_EQ(coins.back(), "2,550");
          EXPECT_EQ(Count(run.out, "1,000코인을 받았습니다"), 1u);
      }},
     {"FeedToAFriendRefused",
