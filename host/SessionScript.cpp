@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/HostOptions.h"
+#include "host/PathInFolder.h"
 
 namespace host {
 
@@ -108,6 +109,17 @@ bool SessionScript::addOptionLine(const std::string_view options, std::string& e
             }
             error = "an option line sets only the simulated session (" + names + "), not " + name;
             return false;
+        }
+        if (name == "--social") {
+            // A script names a profile of its own folder, never a file elsewhere on the machine.
+            const std::string value = name.size() < argument.size() ? argument.substr(name.size() + 1)
+                                      : i + 1 < arguments.size() ? arguments[i + 1]
+                                                                 : std::string();
+            if (!value.empty() && !staysInFolder(value)) {
+                error = "--social in an option line names a profile inside the script's folder, not \"" + value +
+                        "\"";
+                return false;
+            }
         }
         if (name.size() == argument.size() && name != "--with-fake-server") {
             ++i;  // its value; a missing one is reported below

@@ -10,9 +10,19 @@
 #include <memory>
 #include <sstream>
 
+#include "host/PathInFolder.h"
+
 namespace host {
 
 namespace {
+
+// Ids name files of the writable folder (a friend's photo is "<id>.png"), so they hold no path.
+bool isPlainId(const std::string& id)
+{
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](const char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+}
 
 // The line of every key of a JSON text, by its path ("friendsPlaying[1].photo"); cJSON keeps no lines.
 class KeyLines
@@ -183,6 +193,12 @@ public:
         text(object, path, "photo", out.photo);
         if (out.id.empty()) {
             fail(path, path + " has no \"id\"");
+        } else if (!isPlainId(out.id)) {
+            fail(join(path, "id"), path + ".id holds other than letters, digits and '_'");
+        }
+        // A profile reads pictures from its own folder only.
+        if (!out.photo.empty() && !staysInFolder(out.photo)) {
+            fail(join(path, "photo"), path + ".photo is not a path inside the profile's folder");
         }
         if (withScores) {
             integer(object, path, "level", out.level, 1, 99);
@@ -390,6 +406,9 @@ bool loadSocialProfile(const std::string& path, SocialProfile& profile, std::str
     reader.people(root.get(), "friendsNotPlaying", profile.friendsNotPlaying, false);
     reader.answers(root.get(), profile);
     reader.text(root.get(), "", "downloadPicture", profile.downloadPicture);
+    if (!profile.downloadPicture.empty() && !staysInFolder(profile.downloadPicture)) {
+        reader.fail("downloadPicture", "downloadPicture is not a path inside the profile's folder");
+    }
     reader.server(root.get(), profile);
     if (reader.failed()) {
         error = reader.error();

@@ -171,6 +171,23 @@ TEST(PlatformHostScript, AnOptionLineMayNameTheSocialProfileAndTheFakeServer)
               (std::vector<std::string>{"--with-fake-server", "--social", "player.json", "--seed", "7"}));
 }
 
+TEST(PlatformHostScript, AnOptionLinesProfileLiesInTheScriptsFolder)
+{
+    for (const char* const line : {"#! --social /etc/player.json", "#! --social=../player.json",
+                                   "#! --social profiles/../../player.json"}) {
+        SCOPED_TRACE(line);
+        SessionScript script;
+        std::string error;
+        EXPECT_FALSE(script.addText(line, "s.txt", error));
+        EXPECT_NE(error.find("s.txt:1: --social in an option line names a profile inside the script's folder"),
+                  std::string::npos)
+            << error;
+    }
+    SessionScript inside;
+    std::string error;
+    EXPECT_TRUE(inside.addText("#! --social profiles/player.json", "s.txt", error)) << error;
+}
+
 TEST(PlatformHostScript, AnOptionLineThatSetsMoreThanTheSimulatedSessionIsABadScript)
 {
     struct Case

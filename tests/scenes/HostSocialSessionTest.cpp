@@ -455,6 +455,15 @@ const stBadStart kBadStarts[] = {
      nullptr, "FILE:5: unknown field \"colour\" in friendsPlaying[1]"},
     {"UnknownAnswer", "{\n  \"player\": {\"id\": \"1\"},\n  \"answers\": {\"facebookLogin\": {\"answer\": \"maybe\"}}\n}\n",
      nullptr, "FILE:3: field \"answer\" is \"maybe\", not success, cancel, error or never"},
+    // Ids name files of the writable folder and photos are read from the profile's folder: neither may
+    // lead elsewhere on the machine.
+    {"IdWithAPath", "{\n  \"player\": {\"id\": \"../../x\"}\n}\n", nullptr,
+     "FILE:2: player.id holds other than letters, digits and '_'"},
+    {"PhotoOutsideItsFolder",
+     "{\n  \"player\": {\"id\": \"1\"},\n  \"friendsNotPlaying\": [\n    {\"id\": \"2\", \"photo\": \"../../secret.png\"}\n  ]\n}\n",
+     nullptr, "FILE:4: friendsNotPlaying[0].photo is not a path inside the profile's folder"},
+    {"AbsolutePhoto", "{\n  \"player\": {\"id\": \"1\", \"photo\": \"/etc/hostname\"}\n}\n", nullptr,
+     "FILE:2: player.photo is not a path inside the profile's folder"},
     {"ServerCannotStart", nullptr, "/nonexistent/fake_game_server",
      "the fake game server /nonexistent/fake_game_server cannot start"},
 };
