@@ -122,8 +122,8 @@ HostResult RunDay(const TemporaryFolder& folder, std::vector<std::string> extra 
     return host_test::RunHost(options);
 }
 
-// The sample profile with some answers changed, written into the folder with its photos read from
-// sessions/; returns its path.
+// The sample profile with some answers changed, written into the folder with a copy of its photos;
+// returns its path.
 std::filesystem::path VariantProfile(const TemporaryFolder& folder, const std::string& answersJson)
 {
     const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> profile(
@@ -138,10 +138,9 @@ std::filesystem::path VariantProfile(const TemporaryFolder& folder, const std::s
     char* const printed = cJSON_Print(profile.get());
     std::string text = printed;
     cJSON_free(printed);
-    for (std::size_t at = text.find("\"social-photos/"); at != std::string::npos;
-         at = text.find("\"social-photos/", at + 1)) {
-        text.replace(at + 1, 0, (kSessions.string() + "/"));
-    }
+    // A profile reads its pictures from its own folder, so the photos go beside it.
+    std::filesystem::copy(kSessions / "social-photos", folder.path() / "social-photos",
+                          std::filesystem::copy_options::recursive);
     const std::filesystem::path path = folder.path() / "profile.json";
     std::ofstream(path) << text;
     return path;
