@@ -140,7 +140,9 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
         codePoints.push_back(nextCodePoint(request.text, pos));
     }
 
-    const std::int32_t boxWidth26d6 = request.boxWidthPx * 64;
+    // The last glyph's anti-aliased edge may reach half a pixel past its
+    // advance once the pen is rounded: lines keep one pixel of room for it.
+    const std::int32_t boxWidth26d6 = std::max(request.boxWidthPx - 1, 1) * 64;
     const std::int32_t wrapWidth26d6 = request.wraps ? boxWidth26d6 : 0;
 
     // Shrink until the lines fit the box; a few rounds settle it, since
@@ -208,7 +210,7 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
         if (request.horizontal == HorizontalAlignment::Center) {
             left = (boxWidth - lineWidth) * 0.5f;
         } else if (request.horizontal == HorizontalAlignment::Right) {
-            left = boxWidth - lineWidth;
+            left = boxWidth - 1.0f - lineWidth;  // the pixel of room the line keeps
         }
         std::int64_t pen26d6 = std::lround(left * 64.0f);
         for (std::size_t i = line.begin; i < line.end; ++i) {
