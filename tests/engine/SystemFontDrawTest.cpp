@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -326,6 +330,41 @@ TEST_F(SystemFontDraw, EachMissingFontNameIsLoggedOnceAndDrawnWithTheInstalledFa
     EXPECT_EQ(fonts.familyOf(fonts.faceFor("NanumGothic")), "NanumGothic");
     // A mapped name draws exactly as the family it maps to.
     EXPECT_EQ(context.commands()[0].texture->pixels(), context.commands()[3].texture->pixels());
+}
+
+TEST_F(SystemFontDraw, AFontFileOfTheResourcesIsDrawnWithThatFileAndABrokenOneMaps)
+{
+    // DejaVu Sans Mono comes with the same package; copied beside the test
+    // it stands for a font file we ship. A file that is no font maps.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("system_font_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path mono = dir / "Mono.ttf";
+    const std::filesystem::path broken = dir / "Broken.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", mono,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(broken) << "not a font\n";
+
+    SystemFonts& fonts = SystemFonts::shared();
+    EXPECT_EQ(fonts.familyOf(fonts.faceFor(mono.string())), "DejaVu Sans Mono");
+    EXPECT_EQ(fonts.familyOf(fonts.faceFor(broken.string())), "DejaVu Sans");
+    EXPECT_EQ(linesMentioning("Mono.ttf"), 0);
+    EXPECT_EQ(linesMentioning("Broken.ttf"), 1);
+
+    // In a monospaced face "iii" is as wide as "WWW"; in DejaVu Sans an 'i'
+    // advances 0.28 em against the mono face's 0.60 em, so at 20 px the
+    // third 'i' starts 2 x 6.4 = 12.8 px further left.
+    SystemTextRequest narrow = request("iii", 20.0f, 100, 30);
+    SystemTextRequest wide = request("WWW", 20.0f, 100, 30);
+    narrow.fontName = wide.fontName = mono.string();
+    const SystemTextCoverage monoNarrow = renderSystemText(fonts, narrow);
+    const SystemTextCoverage monoWide = renderSystemText(fonts, wide);
+    EXPECT_NEAR(inkOf(monoNarrow).maxX, inkOf(monoWide).maxX, 3);
+    narrow.fontName = "DejaVu Sans";
+    EXPECT_LE(inkOf(renderSystemText(fonts, narrow)).maxX + 12, inkOf(monoNarrow).maxX);
+
+    fonts.reset(SystemFonts::packagedFonts());  // closes the copied file before it goes
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SystemFontDraw, TheSameTextRendersByteIdenticallyTwice)
