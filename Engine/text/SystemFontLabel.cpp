@@ -121,43 +121,49 @@ void SystemFontLabel::renderText(const float pixelsPerPoint)
     m_textRendered = true;
     m_renderedPixelsPerPoint = pixelsPerPoint;
     m_renderedBox = contentSize();
-    if (m_textTexture != nullptr) {
+    const Size& box = contentSize();
+    SystemTextCoverage coverage;
+    if (!m_text.empty() && box.width > 0.0f && box.height > 0.0f && pixelsPerPoint > 0.0f) {
+        const float scale = std::min(pixelsPerPoint, kMaxTextSidePx / std::max(box.width, box.height));
+        SystemTextRequest request;
+        request.text = m_text;
+        request.fontName = m_fontName;
+        request.sizePx = m_fontSize * scale;
+        request.boxWidthPx = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+        request.boxHeightPx = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+        request.wraps = m_dimensions.width > 0.0f;
+        // A fitted side is only an estimate of the text's extent: the text
+        // sits in its middle, where the real label's box would be.
+        request.horizontal = m_dimensions.width > 0.0f ? m_horizontal : HorizontalAlignment::Center;
+        request.vertical = m_dimensions.height > 0.0f ? m_vertical : VerticalAlignment::Center;
+        coverage = renderSystemText(SystemFonts::shared(), request);
+    }
+
+    // The old picture is written over only when no recorded draw still
+    // holds it (a draw shows what was drawn, not what the label shows now)
+    // and it has the right size: a score that changes every frame then
+    // keeps one texture.
+    const bool reusable = m_textTexture != nullptr && m_textTexture->referenceCount() == 1 &&
+                          m_textTexture->widthPx() == coverage.widthPx &&
+                          m_textTexture->heightPx() == coverage.heightPx;
+    if (!reusable && m_textTexture != nullptr) {
         m_textTexture->release();
         m_textTexture = nullptr;
     }
-    const Size& box = contentSize();
-    if (m_text.empty() || box.width <= 0.0f || box.height <= 0.0f || !(pixelsPerPoint > 0.0f)) {
-        return;
-    }
-    const float scale =
-        std::min(pixelsPerPoint, kMaxTextSidePx / std::max(box.width, box.height));
-
-    SystemTextRequest request;
-    request.text = m_text;
-    request.fontName = m_fontName;
-    request.sizePx = m_fontSize * scale;
-    request.boxWidthPx = std::max(1, static_cast<int>(std::lround(box.width * scale)));
-    request.boxHeightPx = std::max(1, static_cast<int>(std::lround(box.height * scale)));
-    request.wraps = m_dimensions.width > 0.0f;
-    // A fitted side is only an estimate of the text's extent: the text sits
-    // in its middle, where the real label's box would be.
-    request.horizontal = m_dimensions.width > 0.0f ? m_horizontal : HorizontalAlignment::Center;
-    request.vertical = m_dimensions.height > 0.0f ? m_vertical : VerticalAlignment::Center;
-    const SystemTextCoverage coverage = renderSystemText(SystemFonts::shared(), request);
     if (coverage.alpha.empty()) {
         return;
     }
-
-    Texture* const texture = Texture::createBlank(coverage.widthPx, coverage.heightPx);
-    std::vector<std::uint8_t>& pixels = texture->writablePixels();
+    if (m_textTexture == nullptr) {
+        m_textTexture = Texture::createBlank(coverage.widthPx, coverage.heightPx);
+        m_textTexture->retain();
+    }
+    std::vector<std::uint8_t>& pixels = m_textTexture->writablePixels();
     for (std::size_t i = 0; i < coverage.alpha.size(); ++i) {
         pixels[i * 4u] = 255;
         pixels[i * 4u + 1u] = 255;
         pixels[i * 4u + 2u] = 255;
         pixels[i * 4u + 3u] = coverage.alpha[i];
     }
-    texture->retain();
-    m_textTexture = texture;
 }
 
 void SystemFontLabel::setFontSize(const float fontSize)

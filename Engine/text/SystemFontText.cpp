@@ -126,7 +126,8 @@ constexpr float kLineHeightPerPx = SystemFontLabel::kLineHeightPerPoint;
 SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest& request)
 {
     SystemTextCoverage out;
-    if (request.boxWidthPx <= 0 || request.boxHeightPx <= 0 || request.text.empty() || !(request.sizePx > 0.0f)) {
+    if (request.boxWidthPx <= 0 || request.boxHeightPx <= 0 || request.text.empty() ||
+        !(request.sizePx > 0.0f)) {
         return out;
     }
     const int face = fonts.faceFor(request.fontName);
@@ -224,7 +225,8 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
                     if (y < 0 || y >= out.heightPx) {
                         continue;
                     }
-                    const std::uint8_t* const source = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+                    const std::uint8_t* const source =
+                        glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
                     std::uint8_t* const target = out.alpha.data() + static_cast<std::size_t>(y) * out.widthPx;
                     for (int column = 0; column < glyph.widthPx; ++column) {
                         const int x = originX + column;

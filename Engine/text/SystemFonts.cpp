@@ -140,7 +140,8 @@ void SystemFonts::open()
     State& state = *m_state;
     if (FT_Init_FreeType(&state.library) != 0) {
         state.library = nullptr;
-        DebugLog::print(LogPriority::Error, "fonts", "FreeType cannot start; system-font labels draw nothing");
+        DebugLog::print(LogPriority::Error, "fonts",
+                        "FreeType cannot start; system-font labels draw nothing");
         return;
     }
     // An empty configuration: FcConfigCreate reads no configuration file, so
@@ -151,8 +152,9 @@ void SystemFonts::open()
         FT_Face face = nullptr;
         if (!std::filesystem::is_regular_file(file.path, error) ||
             FT_New_Face(state.library, file.path.c_str(), 0, &face) != 0) {
-            DebugLog::print(LogPriority::Error, "fonts", "%s is missing (package %s, see scripts/install-deps)",
-                            file.path.c_str(), file.packageName.c_str());
+            DebugLog::print(LogPriority::Error, "fonts",
+                            "%s is missing (package %s, see scripts/install-deps)", file.path.c_str(),
+                            file.packageName.c_str());
             continue;
         }
         if (state.config != nullptr) {
@@ -223,8 +225,8 @@ int SystemFonts::faceFor(const std::string& fontName)
     if (handle < 0) {
         handle = 0;
         if (m_loggedNames.insert(fontName).second) {
-            DebugLog::print(LogPriority::Info, "fonts", "\"%s\" is not installed; drawn with %s", fontName.c_str(),
-                            state.faces[0]->family.c_str());
+            DebugLog::print(LogPriority::Info, "fonts", "\"%s\" is not installed; drawn with %s",
+                            fontName.c_str(), state.faces[0]->family.c_str());
         }
     }
     return m_faceOfName[fontName] = handle;
@@ -261,7 +263,8 @@ std::int32_t SystemFonts::descender26d6(const int face, const float sizePx)
     return entry != nullptr ? scaled26d6(entry->face->descender, entry->face->units_per_EM, sizePx) : 0;
 }
 
-bool SystemFonts::renderGlyph(const int face, const char32_t codePoint, const float sizePx, GlyphCoverage& out)
+bool SystemFonts::renderGlyph(const int face, const char32_t codePoint, const float sizePx,
+                              GlyphCoverage& out)
 {
     if (m_state == nullptr) {
         return false;

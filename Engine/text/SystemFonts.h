@@ -38,7 +38,7 @@ struct GlyphCoverage
 // resources (the phone's "Helvetica", a font file we do not ship) is drawn
 // with the first packaged family; each such name is logged once. Code points
 // the chosen face lacks (Hangul in DejaVu Sans) come from the next packaged
-// face that has them.
+// face that has them. Used from the main thread, where drawing happens.
 class SystemFonts
 {
 public:

@@ -178,15 +178,18 @@ TEST_F(SystemFontDraw, LatinAndKoreanBothGiveTheirOwnGlyphs)
     };
     for (const Case& c : {Case{"A", "B"}, Case{"안", "녕"}, Case{"가", "나"}}) {
         SCOPED_TRACE(c.first);
-        const SystemTextCoverage first = renderSystemText(SystemFonts::shared(), request(c.first, 32.0f, 40, 40));
+        const SystemTextCoverage first =
+            renderSystemText(SystemFonts::shared(), request(c.first, 32.0f, 40, 40));
         const SystemTextCoverage second =
             renderSystemText(SystemFonts::shared(), request(c.second, 32.0f, 40, 40));
         EXPECT_TRUE(inkOf(first).any());
         EXPECT_TRUE(inkOf(second).any());
         EXPECT_NE(first.alpha, second.alpha);
     }
-    const SystemTextCoverage missingA = renderSystemText(SystemFonts::shared(), request("\uE000", 32.0f, 40, 40));
-    const SystemTextCoverage missingB = renderSystemText(SystemFonts::shared(), request("\uE001", 32.0f, 40, 40));
+    const SystemTextCoverage missingA =
+        renderSystemText(SystemFonts::shared(), request("\uE000", 32.0f, 40, 40));
+    const SystemTextCoverage missingB =
+        renderSystemText(SystemFonts::shared(), request("\uE001", 32.0f, 40, 40));
     EXPECT_EQ(missingA.alpha, missingB.alpha);
 }
 
@@ -202,8 +205,9 @@ TEST_F(SystemFontDraw, HorizontalAlignmentMovesTheInkAcrossTheBox)
         const char* name;
     };
     std::vector<Ink> inks;
-    for (const Case& c : {Case{HorizontalAlignment::Left, "left"}, Case{HorizontalAlignment::Center, "centre"},
-                          Case{HorizontalAlignment::Right, "right"}}) {
+    for (const Case& c :
+         {Case{HorizontalAlignment::Left, "left"}, Case{HorizontalAlignment::Center, "centre"},
+          Case{HorizontalAlignment::Right, "right"}}) {
         SCOPED_TRACE(c.name);
         SystemTextRequest r = request("ab", 20.0f, 200, 30);
         r.horizontal = c.alignment;
@@ -234,8 +238,8 @@ TEST_F(SystemFontDraw, VerticalAlignmentPlacesTheLineAtTheTopMiddleOrBottomOfThe
                           Case{VerticalAlignment::Bottom, 0, 23}}) {
         SCOPED_TRACE(c.lowestRow);
         RenderTarget* const target = RenderTarget::create(200, 100);
-        SystemFontLabel* const label = SystemFontLabel::create("Hg", "DejaVu Sans", 20.0f, Size(200.0f, 100.0f),
-                                                               HorizontalAlignment::Left, c.alignment);
+        SystemFontLabel* const label = SystemFontLabel::create(
+            "Hg", "DejaVu Sans", 20.0f, Size(200.0f, 100.0f), HorizontalAlignment::Left, c.alignment);
         label->setAnchorPoint({0.0f, 0.0f});
         target->beginWithClear(0, 0, 0, 0);
         label->visit(target->context());
@@ -283,9 +287,9 @@ TEST_F(SystemFontDraw, ALabelWithAGivenWidthWrapsAsItsContentHeightCounts)
     // 100 / (20 x 0.6) = 8 code points a line: "one two three four" (18)
     // counts 3 lines, 72 points tall; the words fit in 100 px as at most
     // three lines, so the ink spans more than two line heights' worth.
-    SystemFontLabel* const label = SystemFontLabel::create("one two three four", "DejaVu Sans", 20.0f,
-                                                           Size(100.0f, 0.0f), HorizontalAlignment::Left,
-                                                           VerticalAlignment::Top);
+    SystemFontLabel* const label =
+        SystemFontLabel::create("one two three four", "DejaVu Sans", 20.0f, Size(100.0f, 0.0f),
+                                HorizontalAlignment::Left, VerticalAlignment::Top);
     ASSERT_EQ(label->contentSize(), Size(100.0f, 72.0f));
     label->setAnchorPoint({0.0f, 0.0f});
     RenderTarget* const target = RenderTarget::create(100, 72);
@@ -336,8 +340,8 @@ TEST_F(SystemFontDraw, AFontFileOfTheResourcesIsDrawnWithThatFileAndABrokenOneMa
 {
     // DejaVu Sans Mono comes with the same package; copied beside the test
     // it stands for a font file we ship. A file that is no font maps.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("system_font_test_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("system_font_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path mono = dir / "Mono.ttf";
     const std::filesystem::path broken = dir / "Broken.ttf";
@@ -425,6 +429,36 @@ TEST_F(SystemFontDraw, TheTextIsRenderedWhenFirstDrawnAfterAChangeAndKept)
     label->visit(context);
     EXPECT_EQ(label->textTexture(), nullptr);
     EXPECT_EQ(context.commands().size(), 6u);
+}
+
+TEST_F(SystemFontDraw, ARecordedDrawKeepsItsPictureAndAnUnheldPictureIsWrittenOver)
+{
+    SystemFontLabel* const label = SystemFontLabel::create("1", "DejaVu Sans", 20.0f);
+    label->retain();
+    AutoreleasePool::shared().drain();
+    {
+        DrawContext context;
+        label->visit(context);
+        const std::vector<std::uint8_t> one = context.commands()[0].texture->pixels();
+        label->setString("2");
+        label->visit(context);
+        // The first draw still shows "1": its texture was not written over.
+        ASSERT_EQ(context.commands().size(), 2u);
+        EXPECT_NE(context.commands()[0].texture, context.commands()[1].texture);
+        EXPECT_EQ(context.commands()[0].texture->pixels(), one);
+        EXPECT_NE(context.commands()[1].texture->pixels(), one);
+    }
+    AutoreleasePool::shared().drain();
+    // Nothing holds the picture now: the next text of the same box reuses it.
+    Texture* const held = label->textTexture();
+    ASSERT_EQ(held->referenceCount(), 1);
+    const std::vector<std::uint8_t> two = held->pixels();
+    label->setString("3");
+    DrawContext context;
+    label->visit(context);
+    EXPECT_EQ(label->textTexture(), held);
+    EXPECT_NE(held->pixels(), two);
+    label->release();
 }
 
 TEST_F(SystemFontDraw, WithoutTheFontPackagesALabelLogsWhyAndDrawsNothing)
