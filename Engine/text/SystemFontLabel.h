@@ -85,7 +85,8 @@ public:
     using Node::setScale;
 
     // The picture of the text as last drawn (white, alpha = coverage), or
-    // null before the first draw, after a change, or when nothing shows.
+    // null before the first draw or when nothing shows; a change shows at
+    // the next draw.
     Texture* textTexture() const { return m_textTexture; }
 
 private:
