@@ -148,7 +148,9 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
 
     // Shrink until the lines fit the box; a few rounds settle it, since
     // unhinted advances scale with the size and wrapping only gets easier.
-    float sizePx = request.sizePx;
+    // A line is size x 1.2 tall, so no size above that of one line filling
+    // the box can fit; starting there also bounds the glyphs FreeType renders.
+    float sizePx = std::min(request.sizePx, static_cast<float>(request.boxHeightPx) / kLineHeightPerPx);
     std::vector<Line> lines;
     std::vector<std::int32_t> advances;
     for (int round = 0;; ++round) {

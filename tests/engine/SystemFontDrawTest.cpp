@@ -314,6 +314,22 @@ TEST_F(SystemFontDraw, TextTooWideForItsBoxIsDrawnSmallerNotCutOff)
     EXPECT_GE(ink.maxX, 50);
 }
 
+TEST_F(SystemFontDraw, AnEnormousSizeInASmallBoxIsDrawnAtTheSizeTheBoxHolds)
+{
+    // One line fills a 20-pixel-tall box at 20 / 1.2 = 16.67 px at most.
+    SystemFontLabel* const label = SystemFontLabel::create("Wide", "DejaVu Sans", 1.0e6f, Size(50.0f, 20.0f),
+                                                           HorizontalAlignment::Left, VerticalAlignment::Top);
+    DrawContext context;
+    label->visit(context);
+    ASSERT_NE(label->textTexture(), nullptr);
+    EXPECT_EQ(label->textTexture()->widthPx(), 50);
+    EXPECT_EQ(label->textTexture()->heightPx(), 20);
+    const SystemTextCoverage coverage =
+        renderSystemText(SystemFonts::shared(), request("Wide", 1.0e6f, 50, 20));
+    EXPECT_LE(coverage.sizePx, 20.0f / 1.2f);
+    EXPECT_TRUE(inkOf(coverage).any());
+}
+
 TEST_F(SystemFontDraw, EachMissingFontNameIsLoggedOnceAndDrawnWithTheInstalledFamily)
 {
     DrawContext context;
