@@ -149,6 +149,10 @@ public:
     // are relative to the parent of the node the visit starts from.
     void visit(DrawContext& context);
     virtual void draw(DrawContext& context);
+    // True for a kind that shows something on the phone but has no drawing
+    // here yet; a screen visit (visitForScreen) logs each such kind once.
+    // Kinds that draw only through their children keep false.
+    virtual bool drawsNothing() const { return false; }
 
     // A value of the user's, not owned.
     void* userData() const { return m_userData; }
