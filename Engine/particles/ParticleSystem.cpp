@@ -233,8 +233,8 @@ void ParticleSystem::emitOne()
     Particle& p = m_particles.emplace_back();
     p.position = {look.positionVariance.x * random.minusOneToOne(),
                   look.positionVariance.y * random.minusOneToOne()};
-    const float radians =
-        (look.angleDegrees + look.angleVariance * random.minusOneToOne()) * std::numbers::pi_v<float> / 180.0f;
+    const float radians = (look.angleDegrees + look.angleVariance * random.minusOneToOne()) *
+                          std::numbers::pi_v<float> / 180.0f;
     const float speed = look.speed + look.speedVariance * random.minusOneToOne();
     p.velocity = {std::cos(radians) * speed, std::sin(radians) * speed};
     p.color = varied(look.startColor, look.startColorVariance, random);

@@ -168,8 +168,8 @@ private:
     bool m_active = false;
     bool m_autoRemoveOnFinish = false;
     double m_elapsedSeconds = 0.0;
-    double m_emissionCredit = 0.0;  // particles owed by the emission so far
-    std::vector<float> m_lives;     // remaining seconds per live particle; reserved to maxParticles
+    double m_emissionCredit = 0.0;      // particles owed by the emission so far
+    std::vector<float> m_lives;         // remaining seconds per live particle; reserved to maxParticles
     std::vector<Particle> m_particles;  // beside m_lives; reserved likewise
     ParticleRandom m_random;            // the lives
     ParticleRandom m_lookRandom;        // everything else, so lives do not depend on the look

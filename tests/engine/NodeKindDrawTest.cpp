@@ -484,8 +484,9 @@ TEST_F(NodeKindDraw, AScreenVisitLogsEachKindThatDrawsNothingOnceAndSkipsHiddenO
     hidden->setVisible(true);
     visitForScreen(*root, context);
     DebugLog::setSink({});
-    EXPECT_EQ(lines, (std::vector<std::string>{"a node of kind TestUndrawable draws nothing on the screen",
-                                               "a node of kind TestOtherUndrawable draws nothing on the screen"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"a node of kind TestUndrawable draws nothing on the screen",
+                                        "a node of kind TestOtherUndrawable draws nothing on the screen"}));
     // The visit itself is the ordinary one: the colour layer drew three times.
     EXPECT_EQ(context.commands().size(), 3u);
 }
