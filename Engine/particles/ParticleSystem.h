@@ -55,12 +55,13 @@ class DataDictionary;
 // Only a system in the running scene advances.
 //
 // Drawing: every live particle, oldest first, is the description's picture
-// (all of it) as a square of its size centred on its place, turned by its
-// rotation, tinted with its colour; its alpha times the system's opacity;
-// the description's blend. Places are in the system's own space, so the
-// effect moves with its node. A system whose picture is missing draws
-// nothing. The variances draw from a second generator seeded with the
-// first, so the lives (and the counts) are those of a headless run.
+// (all of it), its size wide and in the picture's proportions, centred on
+// its place, turned by its rotation, tinted with its colour times the
+// system's colour, its alpha times the system's opacity; the description's
+// blend. Places are in the system's own space, so the effect moves with its
+// node. A system whose picture is missing draws nothing. The variances draw
+// from a second generator seeded from the same seed, so the lives (and the
+// counts) are those a run without the look keys gives.
 class ParticleSystem : public Node
 {
 public:
