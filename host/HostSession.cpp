@@ -124,7 +124,7 @@ bool HostSession::setUpPlatform()
 
 int HostSession::run()
 {
-    if (!setUpPlatform()) {
+    if (!setUpPlatform() || (m_beforeGame && !m_beforeGame())) {
         return 2;
     }
     if (m_entryPoints.onLoad != nullptr) {

@@ -53,12 +53,15 @@ public:
     // session learns that the game ended.
     void setFrameStepper(std::function<void(float)> stepFrame) { m_stepFrame = std::move(stepFrame); }
     void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
+    // Runs once the writable folder is set, before the game is loaded (the files a phone already holds);
+    // false ends the session with exit 2.
+    void setBeforeGame(std::function<bool()> beforeGame) { m_beforeGame = std::move(beforeGame); }
     // Lines the game adds under its own nodes in every print (the board's grid).
     void setNodeNotes(NodeNotes notes) { m_nodeNotes = std::move(notes); }
 
-    // The exit status: 0; 2 when the writable directory cannot be made; 3 when a file the start-up needs
-    // was missing (the engine raised its box for it), or a picture under the resource root could not be
-    // read (one line on stderr names the first).
+    // The exit status: 0; 2 when the writable directory cannot be made or the before-game step fails; 3
+    // when a file the start-up needs was missing (the engine raised its box for it), or a picture under
+    // the resource root could not be read (one line on stderr names the first).
     int run();
 
     std::int64_t framesStepped() const { return m_framesStepped; }
@@ -78,6 +81,7 @@ private:
     std::ostream& m_out;  // borrowed: outlives the session
     std::function<void(float)> m_stepFrame;
     std::function<bool()> m_hasEnded;
+    std::function<bool()> m_beforeGame;
 
     bool m_inBackground = false;
     bool m_touchDown = false;

@@ -96,6 +96,14 @@ int main(const int argc, char** argv)
             }
         });
     }
+    session.setBeforeGame([&social] {
+        std::string failure;
+        if (!social.writePlayerRecord(failure)) {
+            std::fprintf(stderr, "quorvix: %s\n", failure.c_str());
+            return false;
+        }
+        return true;
+    });
     // The host knows no game class; the board describes itself.
     session.setNodeNotes([](const engine::Node& node, std::vector<std::string>& lines) {
         if (const auto* const board = dynamic_cast<const CPlayBoard*>(&node)) {

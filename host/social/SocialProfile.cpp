@@ -182,12 +182,15 @@ public:
             fail(path, path + " is not an object");
             return;
         }
+        std::vector<std::string> known = {"id", "name", "photo"};
         if (withScores) {
-            onlyFields(object, path,
-                       {"id", "name", "photo", "level", "weekBlitz", "weekBomb", "lastWeekBlitz", "lastWeekBomb"});
-        } else {
-            onlyFields(object, path, {"id", "name", "photo"});
+            known.insert(known.end(), {"level", "weekBlitz", "weekBomb", "lastWeekBlitz", "lastWeekBomb"});
         }
+        // Only the player has a record on this phone.
+        if (path == "player") {
+            known.emplace_back("record");
+        }
+        onlyFields(object, path, known);
         text(object, path, "id", out.id);
         text(object, path, "name", out.name);
         text(object, path, "photo", out.photo);
@@ -207,6 +210,22 @@ public:
             integer(object, path, "lastWeekBlitz", out.lastWeekBlitz, -1, 1e9);
             integer(object, path, "lastWeekBomb", out.lastWeekBomb, -1, 1e9);
         }
+    }
+
+    void record(const cJSON* const player, std::optional<SocialRecord>& out)
+    {
+        const cJSON* const object = cJSON_GetObjectItemCaseSensitive(player, "record");
+        if (object == nullptr) {
+            return;
+        }
+        if (!cJSON_IsObject(object)) {
+            fail("player.record", "field \"record\" is not an object");
+            return;
+        }
+        onlyFields(object, "player.record", {"experience"});
+        SocialRecord record;
+        integer(object, "player.record", "experience", record.experience, 0, 1e9);
+        out = record;
     }
 
     void people(const cJSON* const root, const char* const name, std::vector<SocialPerson>& out,
@@ -401,6 +420,9 @@ bool loadSocialProfile(const std::string& path, SocialProfile& profile, std::str
         reader.fail("", "the social profile has no \"player\"");
     } else {
         reader.person(player, "player", profile.player, false);
+        if (cJSON_IsObject(player)) {
+            reader.record(player, profile.playerRecord);
+        }
     }
     reader.people(root.get(), "friendsPlaying", profile.friendsPlaying, true);
     reader.people(root.get(), "friendsNotPlaying", profile.friendsNotPlaying, false);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ struct SocialPerson
     int lastWeekBomb = -1;
 };
 
+// The player's record as it already lies on the phone before the session (a returning player): the
+// host writes it into the writable folder, in the game's own format, before the game starts. What it
+// does not name holds a new player's values.
+struct SocialRecord
+{
+    int experience = 0;
+};
+
 // A gift waiting for the player on the game server, from a friend who plays.
 struct SocialGift
 {
@@ -52,6 +61,7 @@ struct SocialProfile
     static const std::vector<std::string>& answeredMethods();
 
     SocialPerson player;
+    std::optional<SocialRecord> playerRecord;  // none: the phone holds no record of the player
     std::vector<SocialPerson> friendsPlaying;
     std::vector<SocialPerson> friendsNotPlaying;
     // The answers of each Java method, one per call in order; the last holds for every later call. A

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "Engine/platform/FileUtils.h"
 #include "Engine/platform/JavaBridge.h"
 #include "Engine/platform/NativeEntryPoints.h"
+#include "Services/CUserDataManager.h"
 
 namespace host {
 
@@ -51,10 +53,34 @@ bool SocialSession::prepare(const HostOptions& options, const int argc, const ch
         engine::HttpClient::setShared(m_client.get());
     }
     if (!options.socialProfile.empty()) {
+        m_playerRecord = profile.playerRecord;
+        m_playerId = profile.player.id;
         m_vm = std::make_unique<FakeJavaVm>();
         m_standIn = std::make_unique<SocialStandIn>(std::move(profile), *m_vm, options.clockStart);
         g_active = this;
     }
+    return true;
+}
+
+bool SocialSession::writePlayerRecord(std::string& error) const
+{
+    if (!m_playerRecord) {
+        return true;
+    }
+    // A manager of its own, so the game's starts as on any phone; its save is the game's file format,
+    // under the save name the log-in will load.
+    CUserDataManager record;
+    record.m_strSaveName = CUserDataManager::GetSaveNameOfSocialId(m_playerId);
+    const std::string file = record.m_strSaveName + ".u2";
+    std::error_code failure;
+    if (std::filesystem::exists(std::filesystem::path(engine::FileUtils::shared().writablePath()) / file, failure)) {
+        error = "the writable folder already holds " + file + ", which player.record of the profile would replace";
+        return false;
+    }
+    record.m_nExp = m_playerRecord->experience;
+    // The game saves a social player's record with his social log-in type; only a log-out writes another.
+    record.m_nFacebookLogin = 1;
+    record.SaveUserData();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/HostOptions.h"
@@ -33,6 +34,10 @@ public:
     // message for a profile that does not read or a server that cannot start: nothing has run yet.
     bool prepare(const HostOptions& options, int argc, const char* const* argv, std::string& error);
 
+    // Once the writable folder is set and before the game starts: the profile's record of the player, if
+    // it names one, written as the game's own save of the player. False with a message when the folder
+    // already holds a record of the player, which it would replace.
+    bool writePlayerRecord(std::string& error) const;
     // Whether a profile or the server is in use.
     bool active() const { return m_standIn != nullptr || m_server != nullptr; }
     // The server's base address when one runs, else empty.
@@ -46,6 +51,8 @@ public:
     void finish();
 
 private:
+    std::optional<SocialRecord> m_playerRecord;
+    std::string m_playerId;
     std::unique_ptr<FakeJavaVm> m_vm;
     std::unique_ptr<SocialStandIn> m_standIn;
     std::unique_ptr<FakeServerProcess> m_server;

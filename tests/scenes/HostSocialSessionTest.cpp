@@ -23,13 +23,23 @@
 // stand-in Java side answering as sessions/social-player.json says and the fake game server beside the
 // session. Every expected value is worked out here from the rules and the profile:
 //
-// Coins: the guest starts with 500 and the daily popup's OK adds 50 (550). The first social log-in is
-// thanked with 1,000 (1,550); the invitation of a friend who does not play gives 1,000 once (2,550);
+// The phone already holds Mina's own record (the profile's player.record: 498 experience, the rest a new
+// player's), so her log-in loads it and the guest's record is not taken over: it stays the guest's.
+//
+// Coins: the guest starts with 500 and the daily popup's OK adds 50 (550). The log-in loads Mina's own
+// record: a new player's 500, and her record has not had today's daily coins, so its popup adds 50
+// again (550). The first social log-in is thanked with 1,000 (1,550); the invitation of a friend who does not play gives 1,000 once (2,550);
 // the gift shop's first card, item 4, costs 30 (2,520); the message box receives both waiting gifts at
 // once, one of them 100 coins (2,620); the first coin pack holds 400 (3,020); the cancelled purchase
 // adds nothing; the Blitz game without items earns nothing (its coins are the whole part of
-// 1,400 x 0.00012 + 1 x 0.2 = 0.368: none); the rank-up boast to Jun, a feed to a friend, adds 100
-// (3,120). The tournament's end gives no coins.
+// 1,400 x 0.00012 + 1 x 0.2 = 0.368: none), but its experience takes her to level 2, which gives 100
+// (3,120); the rank-up boast to Jun, a feed to a friend, adds 100 (3,220). The tournament's end gives no
+// coins.
+//
+// Level: level 2 needs 500 experience. The game gives the whole part of 1,400 x 0.005 = 7, so 498 + 7 =
+// 505 reaches it: after the game over the level-up screen shows level 2 and its score bonus, half the
+// level rounded up in percent: +1%. The top bar's rate is the way from the level's threshold to the
+// next: 498 of 500 (99%) before the game, 5 of 1,000 (0%) after.
 //
 // Ranking: a week total is the Blitz best plus the Bomb best; Sora's is 90,000 + 4,000 = 94,000 and
 // Jun's 300 + nothing (-1 counts as no game) = 300. The player has none before the game.
@@ -43,6 +53,9 @@
 // had moved its clock on by the 11 whole seconds passed: 159 s left, read at 13.8 s as 0 days, 0 hours
 // and 2 whole minutes. At 170 s the week's scores become last week's: Sora 94,000, Mina 1,414, Jun 300,
 // and the player is second.
+//
+// The screens after the log-in's two popups come 1 s later than on a first log-in, and those after the
+// game over 2 s later again, for the level-up screen.
 //
 // News: the server's version 101 is newer than none, so the log-in downloads the picture; the version's
 // slot is 101 mod 2 = 1, and the news shows qvx_newsKR_1.png.
@@ -171,21 +184,21 @@ TEST(HostSocialSession, TheDayReachesEveryScreenWithTheCoinsOfItsAnswers)
     for (const char* const screen :
          {"CLoginScene (CLoginCBLayer)", "CMenuCBLayer", "CFriendsCBLayer", "CGiftShopCBLayer",
           "CMessageBoxCBLayer", "CCoinShopCBLayer", "CPlayBlitzScene", "CPauseCBLayer", "CGameOverBlitzCBLayer",
-          "CRankUpdateCBLayer", "CNewsCBLayer", "CSettingCBLayer", "CTourEndCBLayer"}) {
+          "CLevelUpCBLayer", "CRankUpdateCBLayer", "CNewsCBLayer", "CSettingCBLayer", "CTourEndCBLayer"}) {
         EXPECT_TRUE(Told(run.out, screen)) << screen;
     }
-    const std::vector<std::string> expected = {"500",   "550",   "1,550", "2,550", "2,520",
-                                               "2,620", "3,020", "3,120"};
+    const std::vector<std::string> expected = {"500",   "550",   "500",   "550",   "1,550", "2,550",
+                                               "2,520", "2,620", "3,020", "3,120", "3,220"};
     EXPECT_EQ(CoinsTold(run.out), expected);
 
     // Each answer as the profile says, once.
-    EXPECT_EQ(Count(run.err, "java answer at 21.550 s: facebookRequestFriend(300001) -> success"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "java answer at 22.550 s: facebookRequestFriend(300001) -> success"), 1u) << run.err;
     EXPECT_EQ(Count(run.err, "facebookRequestFriend(300001) -> "), 1u);
-    EXPECT_EQ(Count(run.err, "java answer at 45.050 s: requestPurchase(qvx_coin_1) -> success"), 1u);
-    EXPECT_EQ(Count(run.err, "java answer at 49.050 s: requestPurchase(qvx_coin_1) -> cancel"), 1u);
+    EXPECT_EQ(Count(run.err, "java answer at 46.050 s: requestPurchase(qvx_coin_1) -> success"), 1u);
+    EXPECT_EQ(Count(run.err, "java answer at 50.050 s: requestPurchase(qvx_coin_1) -> cancel"), 1u);
     EXPECT_EQ(Count(run.err, "facebookFeedFriend(200001) -> success"), 1u);
-    EXPECT_NE(run.out.find("session ended after 185.000 s of simulated time: 11100 frame(s) stepped, "
-                           "131 event(s) delivered, 0 dropped; running scene CMenuScene showing CMenuBackCBLayer, "
+    EXPECT_NE(run.out.find("session ended after 188.000 s of simulated time: 11280 frame(s) stepped, "
+                           "136 event(s) delivered, 0 dropped; running scene CMenuScene showing CMenuBackCBLayer, "
                            "CMenuCBLayer, CTopInfoCBLayer;"),
               std::string::npos);
 }
@@ -209,7 +222,7 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
 
     // The friends who do not play: Hana with her photo over the frame, Tae (no photo file) with the frame
     // alone, as for a photo that never downloaded.
-    const TreePrint friends(run.out, "17.500");
+    const TreePrint friends(run.out, "18.500");
     const PrintedNode* const list = friends.Find({"CFriendsCBLayer", "Node#12", "Layer", "TableView", "Node"});
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->children.size(), 3u);
@@ -226,14 +239,24 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     EXPECT_EQ(photoSprites(*list->children[2]), 1);
 
     // The challenge window names the next friend to pass.
-    const TreePrint challenge(run.out, "57.250");
+    const TreePrint challenge(run.out, "58.250");
     const PrintedNode* const bar =
         challenge.Find({"CPlayBlitzCBLayer", "CChallengeCBNode", "Node#2", "SystemFontLabel#1"});
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text, "Jun : 300");
 
+    // The level-up screen: level 2 and its bonus.
+    const TreePrint levelUp(run.out, "128.000");
+    EXPECT_EQ(levelUp.VisibleLayers(), std::vector<std::string>{"CLevelUpCBLayer"});
+    const PrintedNode* const level = levelUp.Find({"CLevelUpCBLayer", "#10"});
+    const PrintedNode* const bonus = levelUp.Find({"CLevelUpCBLayer", "#12"});
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(level->text, "2");
+    EXPECT_EQ(bonus->text, "+1%");
+
     // The rank-up screen: Mina from third to second, Jun from second to third.
-    const TreePrint rankUp(run.out, "127.000");
+    const TreePrint rankUp(run.out, "130.000");
     const PrintedNode* const mine = rankUp.Find({"CRankUpdateCBLayer", "Node#11"});
     const PrintedNode* const passed = rankUp.Find({"CRankUpdateCBLayer", "Node#10"});
     ASSERT_NE(mine, nullptr);
@@ -246,13 +269,13 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     EXPECT_EQ(passed->Child("#13")->text, "3");
 
     // The news shows the downloaded picture.
-    const TreePrint news(run.out, "135.000");
+    const TreePrint news(run.out, "138.000");
     const PrintedNode* const picture = news.Find({"CNewsCBLayer", "Node#10", "Sprite"});
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->frame, "qvx_newsKR_1.png");
 
     // Last week's ranking at the tournament's end.
-    const TreePrint tourEnd(run.out, "181.000");
+    const TreePrint tourEnd(run.out, "184.000");
     ASSERT_NE(Layer(tourEnd, "CTourEndCBLayer"), nullptr);
     texts.clear();
     CollectTexts(*Layer(tourEnd, "CTourEndCBLayer"), texts);
@@ -271,7 +294,8 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
 
     // The player's record read back as the game reads it at start-up: the social player's own save, the
     // coins of the day, the best (the week's went to last week at the tournament's end, so the week best
-    // reads "no game" again), and the experience of the game (the whole part of 1,400 x 0.005).
+    // reads "no game" again), and the experience before the day with the game's (the whole part of 1,400 x
+    // 0.005). The guest's record was not taken over: it keeps the guest's 550 coins.
     engine::FileUtils::shared().setWritablePath(save.string() + "/");
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
     user->m_strSaveName.clear();
@@ -279,11 +303,16 @@ TEST(HostSocialSession, ThePrintsHoldTheFriendsTheRankingTheNewsAndTheTournament
     EXPECT_EQ(user->m_strSaveName, "100001");
     user->LoadUserData();
     EXPECT_EQ(user->m_nFacebookLogin, 1);
-    EXPECT_EQ(user->m_nCoin, 3120);
+    EXPECT_EQ(user->m_nCoin, 3220);
     EXPECT_EQ(user->m_MyInfo.nItemWeekBestScore, -1);
     EXPECT_EQ(user->m_MyInfo.nItemBestScore, 1414);
-    EXPECT_EQ(user->m_nExp, 7);
+    EXPECT_EQ(user->m_nExp, 505);
+    EXPECT_EQ(user->m_MyInfo.nLevel, 2);
     EXPECT_TRUE(user->m_bFacebookLoginReward);
+    user->m_strSaveName = CUserDataManager::GUEST_NAME;
+    user->LoadUserData();
+    EXPECT_EQ(user->m_nCoin, 550);
+    EXPECT_EQ(user->m_nExp, 0);
 }
 
 TEST(HostSocialSession, OneScriptAndSeedGiveTheSamePrintsAndSaves)
@@ -336,8 +365,8 @@ TEST_P(HostSocialBadAnswer, TheScreensHoldTheirGround)
 const stBadAnswer kBadAnswers[] = {
     {"PurchaseNeverAnswered",
      R"({"requestPurchase": {"answer": "never"}})",
-     // The store is asked at 44 s; the purchase's time-out is 120 s of stepped frames.
-     {"--duration", "168"},
+     // The store is asked at 45 s; the purchase's time-out is 120 s of stepped frames.
+     {"--duration", "169"},
      [](const HostResult& run, const std::filesystem::path&) {
          // The store never answers: nothing is credited, and nothing asks the store again.
          EXPECT_NE(run.err.find("java call requestPurchase(qvx_coin_1) is never answered"), std::string::npos);
@@ -354,11 +383,11 @@ const stBadAnswer kBadAnswers[] = {
      }},
     {"InvitationAnsweredAfterAReturnFromTheBackground",
      R"({"facebookRequestFriend": {"answer": "success", "delaySeconds": 3.0}})",
-     {"--duration", "26", "--event", "20.6,background", "--event", "25,foreground", "--print-at", "25.75"},
+     {"--duration", "27", "--event", "21.6,background", "--event", "26,foreground", "--print-at", "26.75"},
      [](const HostResult& run, const std::filesystem::path&) {
-         // Due at 23.55 s, in the background: the answer waits for the first frame after the return.
+         // Due at 24.55 s, in the background: the answer waits for the first frame after the return.
          EXPECT_EQ(Count(run.err, "facebookRequestFriend(300001) -> success"), 1u) << run.err;
-         EXPECT_NE(run.err.find("java answer at 25.000 s: facebookRequestFriend(300001) -> success"),
+         EXPECT_NE(run.err.find("java answer at 26.000 s: facebookRequestFriend(300001) -> success"),
                    std::string::npos);
          const std::vector<std::string> coins = CoinsTold(run.out);
          ASSERT_FALSE(coins.empty());
@@ -372,24 +401,24 @@ const stBadAnswer kBadAnswers[] = {
      }},
     {"FeedToAFriendRefused",
      R"({"facebookFeedFriend": {"answer": "error", "delaySeconds": 0.5}})",
-     {"--duration", "131"},
+     {"--duration", "134"},
      [](const HostResult& run, const std::filesystem::path&) {
-         EXPECT_NE(run.err.find("java answer at 128.550 s: facebookFeedFriend(200001) -> error"), std::string::npos);
+         EXPECT_NE(run.err.find("java answer at 131.550 s: facebookFeedFriend(200001) -> error"), std::string::npos);
          // No boast reward: the coins stay those after the purchases, and no thanks is shown.
          for (const std::string& value : CoinsTold(run.out)) {
-             EXPECT_NE(value, "3,120");
+             EXPECT_NE(value, "3,220");
          }
-         const TreePrint after(run.out, "130.500");
+         const TreePrint after(run.out, "133.500");
          ASSERT_NE(after.root(), nullptr);
          EXPECT_EQ(after.text().find("100코인을 받았습니다"), std::string::npos);
          EXPECT_EQ(after.VisibleLayers(), std::vector<std::string>{"CRankUpdateCBLayer"});
      }},
     {"PhotoDownloadFails",
      R"({"saveImgFromURL": {"answer": "error", "delaySeconds": 2.0}})",
-     {"--duration", "136"},
+     {"--duration", "139"},
      [](const HostResult& run, const std::filesystem::path& save) {
          // The news shows its own picture of the resources; no download is stored.
-         const TreePrint news(run.out, "135.000");
+         const TreePrint news(run.out, "138.000");
          const PrintedNode* const picture = news.Find({"CNewsCBLayer", "Node#10", "Sprite"});
          ASSERT_NE(picture, nullptr);
          EXPECT_EQ(picture->frame, "100_KR.png");
@@ -463,12 +492,43 @@ const stBadStart kBadStarts[] = {
      nullptr, "FILE:4: friendsNotPlaying[0].photo is not a path inside the profile's folder"},
     {"AbsolutePhoto", "{\n  \"player\": {\"id\": \"1\", \"photo\": \"/etc/hostname\"}\n}\n", nullptr,
      "FILE:2: player.photo is not a path inside the profile's folder"},
+    // The player's record on the phone: an object of known fields, the experience a whole number from 0.
+    {"RecordNotAnObject", "{\n  \"player\": {\"id\": \"1\",\n    \"record\": 498}\n}\n", nullptr,
+     "FILE:3: field \"record\" is not an object"},
+    {"RecordWithAnUnknownField", "{\n  \"player\": {\"id\": \"1\",\n    \"record\": {\"coins\": 10}}\n}\n", nullptr,
+     "FILE:3: unknown field \"coins\" in player.record"},
+    {"NegativeExperience", "{\n  \"player\": {\"id\": \"1\",\n    \"record\": {\"experience\": -1}}\n}\n",
+     nullptr, "FILE:3: field \"experience\" is not a number from 0 to 1e+09"},
+    {"FractionalExperience", "{\n  \"player\": {\"id\": \"1\",\n    \"record\": {\"experience\": 2.5}}\n}\n",
+     nullptr, "FILE:3: field \"experience\" is not a whole number"},
+    {"RecordOfAFriend",
+     "{\n  \"player\": {\"id\": \"1\"},\n  \"friendsPlaying\": [\n    {\"id\": \"2\", \"record\": {}}\n  ]\n}\n",
+     nullptr, "FILE:4: unknown field \"record\" in friendsPlaying[0]"},
     {"ServerCannotStart", nullptr, "/nonexistent/fake_game_server",
      "the fake game server /nonexistent/fake_game_server cannot start"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostSocialBadStart, testing::ValuesIn(kBadStarts),
                          [](const testing::TestParamInfo<stBadStart>& info) { return info.param.name; });
+
+// The profile's record describes a phone without one: a record of the player already in the writable
+// folder is never replaced.
+TEST(HostSocialSession, ARecordAlreadyInTheFolderIsKeptAndTheSessionRefused)
+{
+    const TemporaryFolder folder;
+    const std::filesystem::path save = folder.path() / "save";
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "100001.u2") << "kept";
+    const HostResult run = host_test::RunHost(host_test::ScriptsOwnSession(kDay, save));
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("quorvix: the writable folder already holds 100001.u2, which player.record of the "
+                           "profile would replace"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(save / "100001.u2"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(save / "user"));
+}
 
 }  // namespace
 
