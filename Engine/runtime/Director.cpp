@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/actions/ActionManager.h"
+#include "Engine/graphics/Surface.h"
 #include "Engine/input/KeyDispatcher.h"
 #include "Engine/input/TouchDispatcher.h"
 #include "Engine/runtime/Scheduler.h"
@@ -333,6 +334,20 @@ void Director::endFade()
     leaving->onExit();
     leaving->cleanup();
     leaving->release();
+}
+
+bool Director::drawFrame(Surface& out)
+{
+    if (m_view == nullptr) {
+        return false;
+    }
+    const Size frame = m_view->frameSize();
+    out.resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    std::fill(out.rgba.begin(), out.rgba.end(), std::uint8_t{0});
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    return runningScene() != nullptr;
 }
 
 }  // namespace engine
