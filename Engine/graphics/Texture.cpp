@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Engine/platform/DebugLog.h"
+
 namespace engine {
 
 Texture* Texture::create(std::optional<Image> image)
@@ -28,20 +30,72 @@ Texture* Texture::createBlank(const int widthPx, const int heightPx)
     return texture;
 }
 
+namespace {
+Texture::DecodeFailureHandler g_decodeFailure = nullptr;
+}  // namespace
+
+Texture* Texture::createFromPng(std::vector<unsigned char> encoded, const int widthPx, const int heightPx)
+{
+    Texture* texture = new Texture();
+    texture->replaceWithPng(std::move(encoded), widthPx, heightPx);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture::setDecodeFailureHandler(const DecodeFailureHandler handler)
+{
+    g_decodeFailure = handler;
+}
+
+void Texture::replaceWithPng(std::vector<unsigned char> encoded, const int widthPx, const int heightPx)
+{
+    if (encoded.empty() || widthPx <= 0 || heightPx <= 0) {
+        return;
+    }
+    m_encoded = std::move(encoded);
+    m_widthPx = widthPx;
+    m_heightPx = heightPx;
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+}
+
+void Texture::decode() const
+{
+    std::optional<Image> image = Image::decodePng(m_encoded.data(), m_encoded.size());
+    m_encoded.clear();
+    m_encoded.shrink_to_fit();
+    if (image && image->widthPx() > 0 && image->heightPx() > 0) {
+        m_widthPx = image->widthPx();
+        m_heightPx = image->heightPx();
+        m_pixels = image->takePixels();
+        return;
+    }
+    m_widthPx = 0;
+    m_heightPx = 0;
+    m_pixels.clear();
+    DebugLog::print(LogPriority::Warn, "graphics", "\"%s\" is not a readable PNG", m_sourcePath.c_str());
+    if (g_decodeFailure != nullptr) {
+        g_decodeFailure(const_cast<Texture&>(*this));
+    }
+}
+
 const std::vector<std::uint8_t>& Texture::pixels() const
 {
     if (m_source != nullptr) {
         m_source->resolvePixels();
+    }
+    if (!m_encoded.empty()) {
+        decode();
     }
     return m_pixels;
 }
 
 Color4 Texture::texel(const int x, const int y) const
 {
+    const std::vector<std::uint8_t>& px = pixels();  // first: a failed decode empties the texture
     if (x < 0 || y < 0 || x >= m_widthPx || y >= m_heightPx) {
         return {0, 0, 0, 0};
     }
-    const std::vector<std::uint8_t>& px = pixels();
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_widthPx) + static_cast<std::size_t>(x)) *
         4u;
@@ -56,6 +110,7 @@ bool Texture::replaceWith(std::optional<Image> image)
     m_widthPx = image->widthPx();
     m_heightPx = image->heightPx();
     m_pixels = image->takePixels();
+    m_encoded.clear();
     return true;
 }
 
