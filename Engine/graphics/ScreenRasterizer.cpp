@@ -336,18 +336,6 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     const double itx = -(ia * e + ic * f);
     const double ity = -(ib * e + id * f);
 
-    const Rect& vis = command.visible;
-    double minY = kFar;
-    double maxY = -kFar;
-    for (const Point corner : {Point(vis.minX(), vis.minY()), Point(vis.maxX(), vis.minY()),
-                               Point(vis.minX(), vis.maxY()), Point(vis.maxX(), vis.maxY())}) {
-        const double y = b * corner.x + d * corner.y + f;
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    const std::int64_t rowFirst = std::max(clipY0, toIndex(std::floor(minY)) - 1);
-    const std::int64_t rowEnd = std::min(clipY1, toIndex(std::ceil(maxY)) + 1);
-
     // Texture coordinates: u = uA + uB * x, v = vA + vB * y of the node point.
     const Rect& quad = command.quad;
     const Rect& texRect = command.textureRectPx;
@@ -380,6 +368,50 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     if (!(paint.mask.red || paint.mask.green || paint.mask.blue)) {
         return 0;  // the screen keeps no alpha: nothing left to write
     }
+
+    double visX0 = command.visible.minX();
+    double visX1 = command.visible.maxX();
+    double visY0 = command.visible.minY();
+    double visY1 = command.visible.maxY();
+    // Under these blends a transparent source changes nothing: a draw at
+    // opacity 0 is skipped, and so is the part of the quad that shows only
+    // transparent texels (a mostly empty render target, a picture's margins).
+    if (path == BlendPath::Alpha || path == BlendPath::Additive) {
+        if (paint.opacity == 0) {
+            return 0;
+        }
+        const Rect bounds = texture.contentBoundsPx();
+        const double bx0 = std::max<double>(bounds.minX(), texRect.minX());
+        const double bx1 = std::min<double>(bounds.maxX(), texRect.maxX());
+        const double by0 = std::max<double>(bounds.minY(), texRect.minY());
+        const double by1 = std::min<double>(bounds.maxY(), texRect.maxY());
+        if (!(bx0 < bx1 && by0 < by1) || uB == 0.0 || vB == 0.0) {
+            return 0;
+        }
+        const double nx0 = (bx0 - uA) / uB;
+        const double nx1 = (bx1 - uA) / uB;
+        const double ny0 = (by0 - vA) / vB;
+        const double ny1 = (by1 - vA) / vB;
+        visX0 = std::max(visX0, std::min(nx0, nx1));
+        visX1 = std::min(visX1, std::max(nx0, nx1));
+        visY0 = std::max(visY0, std::min(ny0, ny1));
+        visY1 = std::min(visY1, std::max(ny0, ny1));
+        if (!(visX0 < visX1 && visY0 < visY1)) {
+            return 0;
+        }
+    }
+    double minY = kFar;
+    double maxY = -kFar;
+    const double cornersX[4] = {visX0, visX1, visX0, visX1};
+    const double cornersY[4] = {visY0, visY0, visY1, visY1};
+    for (int k = 0; k < 4; ++k) {
+        const double y = b * cornersX[k] + d * cornersY[k] + f;
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const std::int64_t rowFirst = std::max(clipY0, toIndex(std::floor(minY)) - 1);
+    const std::int64_t rowEnd = std::min(clipY1, toIndex(std::ceil(maxY)) + 1);
+
     long long covered = 0;
     const bool pie = command.radial && command.radialFraction < 1.0f;
     const double sweep = static_cast<double>(command.radialFraction) * 2.0 * std::numbers::pi;
@@ -390,8 +422,8 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
         const double ly0 = ib * 0.5 + id * cy + ity;
         std::int64_t first = clipX0;
         std::int64_t end = clipX1;
-        narrowSpan(lx0, ia, vis.minX(), vis.maxX(), first, end);
-        narrowSpan(ly0, ib, vis.minY(), vis.maxY(), first, end);
+        narrowSpan(lx0, ia, visX0, visX1, first, end);
+        narrowSpan(ly0, ib, visY0, visY1, first, end);
         if (first >= end) {
             continue;
         }

@@ -26,12 +26,37 @@ Texture* Texture::createBlank(const int widthPx, const int heightPx)
     texture->m_heightPx = std::max(heightPx, 0);
     texture->m_pixels.assign(
         static_cast<std::size_t>(texture->m_widthPx) * static_cast<std::size_t>(texture->m_heightPx) * 4u, 0);
+    texture->m_contentBounds = Rect();  // all transparent
     texture->autorelease();
     return texture;
 }
 
 namespace {
 Texture::DecodeFailureHandler g_decodeFailure = nullptr;
+
+// The smallest rectangle holding every texel with alpha above 0.
+Rect visibleBounds(const std::vector<std::uint8_t>& pixels, const int widthPx, const int heightPx)
+{
+    int x0 = widthPx;
+    int y0 = heightPx;
+    int x1 = 0;
+    int y1 = 0;
+    const std::uint8_t* p = pixels.data();
+    for (int y = 0; y < heightPx; ++y) {
+        for (int x = 0; x < widthPx; ++x, p += 4) {
+            if (p[3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        return {};
+    }
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+}
 }  // namespace
 
 Texture* Texture::createFromPng(std::vector<unsigned char> encoded, const int widthPx, const int heightPx)
@@ -55,6 +80,7 @@ void Texture::replaceWithPng(std::vector<unsigned char> encoded, const int width
     m_encoded = std::move(encoded);
     m_widthPx = widthPx;
     m_heightPx = heightPx;
+    m_contentBounds = wholeRect();
     m_pixels.clear();
     m_pixels.shrink_to_fit();
 }
@@ -68,8 +94,10 @@ void Texture::decode() const
         m_widthPx = image->widthPx();
         m_heightPx = image->heightPx();
         m_pixels = image->takePixels();
+        m_contentBounds = visibleBounds(m_pixels, m_widthPx, m_heightPx);
         return;
     }
+    m_contentBounds = Rect();
     m_widthPx = 0;
     m_heightPx = 0;
     m_pixels.clear();
@@ -111,6 +139,7 @@ bool Texture::replaceWith(std::optional<Image> image)
     m_heightPx = image->heightPx();
     m_pixels = image->takePixels();
     m_encoded.clear();
+    m_contentBounds = wholeRect();
     return true;
 }
 

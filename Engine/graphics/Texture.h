@@ -69,18 +69,33 @@ public:
     void replaceWithPng(std::vector<unsigned char> encoded, int widthPx, int heightPx);
 
     // For the render target that owns the pixels: written without resolving.
-    std::vector<std::uint8_t>& writablePixels() { return m_pixels; }
+    // The content bounds become the whole texture until told otherwise.
+    std::vector<std::uint8_t>& writablePixels()
+    {
+        m_contentBounds = wholeRect();
+        return m_pixels;
+    }
+
+    // Texels outside this rectangle (texel units, origin top left) are
+    // transparent, as of the last decode or resolve, so a blend that leaves
+    // a pixel unchanged under a transparent texel may skip them. The whole
+    // texture unless known better: a decoded picture's bounds of its texels
+    // with alpha above 0, a render target's draws since its last clear.
+    Rect contentBoundsPx() const { return m_contentBounds; }
+    void setContentBoundsPx(const Rect& bounds) { m_contentBounds = bounds; }
     void setPixelSource(PixelSource* source) { m_source = source; }
 
 private:
     Texture() = default;
     void decode() const;
+    Rect wholeRect() const { return {0.0f, 0.0f, static_cast<float>(m_widthPx), static_cast<float>(m_heightPx)}; }
 
     // Mutable: the first read of a lazily decoded picture fills them.
     mutable int m_widthPx = 0;
     mutable int m_heightPx = 0;
     mutable std::vector<std::uint8_t> m_pixels;
     mutable std::vector<unsigned char> m_encoded;  // PNG bytes still to decode
+    mutable Rect m_contentBounds;
     std::string m_sourcePath;
     PixelSource* m_source = nullptr;  // borrowed: the render target clears it before it dies
 };
