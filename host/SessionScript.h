@@ -26,6 +26,13 @@ const char* scriptActionName(ScriptAction action);
 
 struct ScriptEvent
 {
+    // The four fields every event has, in the order the callers give them; a screenshot sets its file after.
+    ScriptEvent(const double atSeconds = 0.0, const ScriptAction what = ScriptAction::Print, const float atX = 0.0f,
+                const float atY = 0.0f)
+        : timeSeconds(atSeconds), action(what), x(atX), y(atY)
+    {
+    }
+
     double timeSeconds = 0.0;
     ScriptAction action = ScriptAction::Print;
     float x = 0.0f;  // surface pixels, origin top left, for the touch actions

@@ -52,10 +52,10 @@ int main(const int argc, char** argv)
         return 2;
     }
     for (const double at : options.printAt) {
-        script.add({at, host::ScriptAction::Print, 0.0f, 0.0f, {}, false});
+        script.add({at, host::ScriptAction::Print, 0.0f, 0.0f});
     }
     for (const double at : options.printVisibleAt) {
-        script.add({at, host::ScriptAction::PrintVisible, 0.0f, 0.0f, {}, false});
+        script.add({at, host::ScriptAction::PrintVisible, 0.0f, 0.0f});
     }
     std::vector<host::ScriptEvent> screenshots;
     if (!host::screenshotEvents(options, screenshots, error)) {
