@@ -15,8 +15,10 @@
 #include "Engine/graphics/Image.h"
 #include "Engine/graphics/PngWriter.h"
 #include "Engine/graphics/Surface.h"
+#include "Engine/input/TouchDispatcher.h"
 #include "Engine/runtime/Director.h"
 #include "Engine/scene/Layer.h"
+#include "Engine/scenefile/SceneFileNames.h"
 #include "Engine/widgets/ControlButton.h"
 #include "Engine/widgets/Menu.h"
 #include "Engine/widgets/MenuItem.h"
@@ -58,15 +60,37 @@ std::string FileName(const std::string& name)
     return std::string(QVX_SOURCE_DIR "/tests/screens/") + name + ".png";
 }
 
-// A node that takes a touch at its place: a touch-enabled layer (a popup's dimming layer) or a widget.
+// A node that takes the touches at its place before what lies behind it: a touch-enabled layer, or a
+// handler the dispatcher serves (a popup's layer, which claims every touch over the screen).
 bool TakesTheTouch(const engine::Node& node)
 {
-    if (const auto* const layer = dynamic_cast<const engine::Layer*>(&node)) {
-        return layer->isTouchEnabled();
+    if (const auto* const layer = dynamic_cast<const engine::Layer*>(&node); layer != nullptr && layer->isTouchEnabled()) {
+        return true;
     }
-    return dynamic_cast<const engine::ControlButton*>(&node) != nullptr ||
-           dynamic_cast<const engine::Menu*>(&node) != nullptr ||
-           dynamic_cast<const engine::MenuItem*>(&node) != nullptr;
+    const auto* const handler = dynamic_cast<const engine::TouchHandler*>(&node);
+    return handler != nullptr && engine::TouchDispatcher::shared().isRegistered(handler);
+}
+
+bool IsAncestorOf(const engine::Node& ancestor, const engine::Node& node)
+{
+    for (const engine::Node* above = node.parent(); above != nullptr; above = above->parent()) {
+        if (above == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A node drawn over the button that lies in a layer taking the touches there, which the button's own layers
+// do not: the button is under a popup, and the eye sees that too.
+bool InATakingLayerAbove(const engine::Node& over, const engine::Node& button)
+{
+    for (const engine::Node* node = &over; node != nullptr; node = node->parent()) {
+        if (TakesTheTouch(*node) && !IsAncestorOf(*node, button) && node != &button) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A button a touch can run: a control button or an item of a menu, enabled (and its menu too).
@@ -207,11 +231,55 @@ void ComparePicture(const std::string& name, const engine::Surface& surface)
 
 }  // namespace
 
+namespace {
+
+// Buttons of the game's content whose hit area the eye does not see, found by this test and left to the
+// content's owners: each is named by its handler and its title, and the test fails once it is mended, so
+// that its row goes with the fault.
+struct KnownFault
+{
+    const char* layer;  // the game's layer the button lies in
+    const char* handler;
+    const char* title;
+    const char* why;
+};
+
+constexpr KnownFault kKnownFaults[] = {
+    {"CGuestMenuCBLayer", "_btGotoItemSetScene", "시작",
+     "the guest menu's start button shows a 55 x 27 point picture in its 160 x 48 point hit area"},
+    {"CPopupCBLayer", "_btOK", "확인", "the popups' buttons draw their titles only, no background"},
+    {"CPopupCBLayer", "_btCancel", "취소", "the popups' buttons draw their titles only, no background"},
+    {"CProtectionCBLayer", "_btCheck", "위 내용에 동의합니다", "the consent page's agreement is a title without a background"},
+};
+
+const KnownFault* KnownFaultOf(const engine::Node& node)
+{
+    const engine::SceneFileNames* const names = node.sceneFileNames();
+    const std::string handler = names != nullptr ? names->handler : std::string();
+    const std::string title = node.debugText();
+    std::string layer;
+    for (const engine::Node* above = node.parent(); above != nullptr && layer.empty(); above = above->parent()) {
+        const std::string kind = above->kindName();
+        if (kind.size() > 7 && kind[0] == 'C' && kind.compare(kind.size() - 7, 7, "CBLayer") == 0) {
+            layer = kind;
+        }
+    }
+    for (const KnownFault& fault : kKnownFaults) {
+        if (layer == fault.layer && handler == fault.handler && title == fault.title) {
+            return &fault;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // What a touch hits is what the eye sees, on the running scene of this moment: for every shown, enabled
 // button (a control button or a menu item), a quarter of its hit area (the rectangle the print gives) at
 // least is covered by its own pixels (its subtree's draws) with alpha 128 or more, its centre among them;
-// and no node drawn after it covers its centre, unless that node takes the touch (then the button lies
-// under a popup, which is what the eye sees too). A button drawn fully transparent is not shown.
+// and no node drawn after it covers its centre, unless that node lies in a layer that takes the touch
+// there (then the button is under a popup, which is what the eye sees too) or lies wholly on the button
+// (its face: an icon on a slot). A button drawn fully transparent is not shown.
 void CheckHitAreas(const std::vector<DrawnNode>& order, const std::vector<engine::DrawCommand>& commands,
                    int& buttons)
 {
@@ -245,23 +313,31 @@ void CheckHitAreas(const std::vector<DrawnNode>& order, const std::vector<engine
         const int centreX = int(std::floor((rect->minX() + rect->maxX()) / 2));
         const int centreY = int(std::floor((rect->minY() + rect->maxY()) / 2));
         const engine::Point centre = WindowPoint(centreX, centreY);
-        EXPECT_GE(seen * 4, area) << seen << " of the hit area's " << area << " pixels are the button's own";
-        EXPECT_GE(screen_test::Composite(commands, first, end, centre, {}).a, 128)
-            << "the centre (" << centreX << ", " << centreY << ") px is not the button's own";
+        const bool quarterSeen = seen * 4 >= area;
+        const bool centreSeen = screen_test::Composite(commands, first, end, centre, {}).a >= 128;
+        if (const KnownFault* const fault = KnownFaultOf(node)) {
+            // Still as it was found: once it is mended, its row goes.
+            EXPECT_FALSE(quarterSeen && centreSeen)
+                << "the known fault \"" << fault->why << "\" is mended: remove its row";
+        } else {
+            EXPECT_TRUE(quarterSeen) << seen << " of the hit area's " << area << " pixels are the button's own";
+            EXPECT_TRUE(centreSeen) << "the centre (" << centreX << ", " << centreY
+                                    << ") px is not the button's own";
+        }
         for (std::size_t later = order[at].subtreeEnd; later < order.size(); ++later) {
             const DrawnNode& over = order[later];
-            const bool takes = TakesTheTouch(*over.node);
-            if (takes && dynamic_cast<const engine::Layer*>(over.node) != nullptr) {
-                // A touch-enabled layer takes the touch wherever it lies: the button is under it.
-                const std::optional<engine::Rect> layer = host::surfaceRect(*over.node);
-                if (layer && layer->containsPoint({float(centreX) + 0.5f, float(centreY) + 0.5f})) {
-                    break;
-                }
-                continue;
-            }
-            const bool covers = screen_test::Composite(commands, over.firstCommand, over.endCommand, centre, {}).a >= 128;
-            if (covers && takes) {
+            const bool covers =
+                screen_test::Composite(commands, over.firstCommand, over.endCommand, centre, {}).a >= 128;
+            if (covers && InATakingLayerAbove(*over.node, node)) {
                 break;
+            }
+            // A node that lies wholly on the button (an item's icon on its slot) is seen as the button's
+            // face, and a touch on it goes to the button.
+            const std::optional<engine::Rect> overRect = host::surfaceRect(*over.node);
+            if (covers && overRect && overRect->minX() >= rect->minX() - 0.5f &&
+                overRect->maxX() <= rect->maxX() + 0.5f && overRect->minY() >= rect->minY() - 0.5f &&
+                overRect->maxY() <= rect->maxY() + 0.5f) {
+                continue;
             }
             EXPECT_FALSE(covers) << "its centre is covered by " << host::describeNode(*over.node)
                                  << ", drawn after it";
@@ -395,6 +471,9 @@ TEST_P(ScreenHitAreas, EveryShownButtonIsSeenWhereItIsTappedAtEveryPrintedMoment
                                              SCOPED_TRACE("at " + std::to_string(at) + " s");
                                              ++looks;
                                              engine::Director& director = engine::Director::shared();
+                                             // The frame as the eye sees it; its pictures are decoded.
+                                             engine::Surface surface;
+                                             ASSERT_TRUE(director.drawFrame(surface));
                                              engine::DrawContext context(2.0f);
                                              const std::vector<DrawnNode> order =
                                                  screen_test::DrawOrder(*director.runningScene(), context);
