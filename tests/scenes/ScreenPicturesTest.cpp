@@ -247,6 +247,8 @@ struct KnownFault
 constexpr KnownFault kKnownFaults[] = {
     {"CGuestMenuCBLayer", "_btGotoItemSetScene", "시작",
      "the guest menu's start button shows a 55 x 27 point picture in its 160 x 48 point hit area"},
+    {"CMenuCBLayer", "_btGotoItemSetScene", "시작",
+     "the main menu's start button shows a 55 x 27 point picture in its 160 x 48 point hit area"},
     {"CPopupCBLayer", "_btOK", "확인", "the popups' buttons draw their titles only, no background"},
     {"CPopupCBLayer", "_btCancel", "취소", "the popups' buttons draw their titles only, no background"},
     {"CProtectionCBLayer", "_btCheck", "위 내용에 동의합니다", "the consent page's agreement is a title without a background"},
@@ -415,7 +417,7 @@ TEST_P(ScreenPictures, TheFrameIsTheStoredPictureOverItsBackgroundAndItsButtonsA
 TEST_P(ScreenPicturesToCome, ItsSessionIsStillToCome)
 {
     const ListedScreen& screen = GetParam();
-    GTEST_SKIP() << screen.title << ": sessions/" << screen.session << " is still to come";
+    GTEST_SKIP() << screen.title << ": no sample session reaches this screen yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, ScreenPictures, ::testing::ValuesIn(Listed(false)), TestName);

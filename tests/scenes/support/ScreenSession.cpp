@@ -16,6 +16,9 @@
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
 #include "host/SessionScript.h"
+#include "host/social/SocialSession.h"
+#include "Framework/CSingleton.h"
+#include "Services/CServiceSettings.h"
 
 namespace screen_test {
 
@@ -74,6 +77,7 @@ bool PlaySession(const std::string& session, const std::vector<double>& moments,
         return false;
     }
     options.resourceRoot = QVX_SOURCE_DIR "/Resources";
+    options.scriptFile = path;  // a profile its option lines name lies beside it
     std::string folder = (std::filesystem::temp_directory_path() / "screen-session-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
         error = "no temporary folder";
@@ -92,9 +96,24 @@ bool PlaySession(const std::string& session, const std::vector<double>& moments,
         due.emplace_back(host::firstFrameAtOrAfter(at, host::HostSession::kFrameSeconds), at);
     }
     std::sort(due.begin(), due.end());
+    // The social player's Java side and the game server beside the session, as the host program sets
+    // them up from the script's option lines.
+    host::SocialSession social;
+    const char* const hostArguments[] = {"quorvix", "--script", path.c_str()};
+    if (!social.prepare(options, 3, hostArguments, error)) {
+        std::filesystem::remove_all(folder);
+        return false;
+    }
+    if (!social.serverUrl().empty() &&
+        !CSingleton<CServiceSettings>::GetSingleton()->SetServerUrl(social.serverUrl())) {
+        error = "the fake server's address is refused";
+        std::filesystem::remove_all(folder);
+        return false;
+    }
     std::ostringstream out;
     host::HostSession run(options, script.events(),
-                          host::EntryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit}, out);
+                          host::EntryPoints{&host::SocialSession::onLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit},
+                          out);
     std::size_t next = 0;
     // The frame slots gone by, from the simulated clock: a slot in the background steps no frame.
     const std::int64_t startMs = options.clockStart * 1000;
@@ -111,10 +130,12 @@ bool PlaySession(const std::string& session, const std::vector<double>& moments,
     run.setFrameStepper([&](const float dt) {
         const std::int64_t before = slotsGone();
         lookDue(before);  // a moment at 0, or one that came in the background
+        social.beforeFrame();
         engine::Director::shared().stepFrame(dt);
         lookDue(before + 1);
     });
     const int status = run.run();
+    social.finish();
     // The moments at the end come after the last frame, as the host's events do.
     while (next < due.size() && due[next].second <= options.durationSeconds + 1e-6) {
         look(due[next].second);
