@@ -283,7 +283,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url", "--print-visible-at"};
+                                              "--server-url", "--print-visible-at",
+                                              "--screenshot", "--screenshots", "--screenshot-every"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -352,6 +353,27 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
                 return bad("seconds, 0 to 1000000");
             }
             options.printVisibleAt.push_back(at);
+        } else if (name == "--screenshot") {
+            ScreenshotRequest request;
+            if (!parseSeconds(value, request.atSeconds) || request.atSeconds > kMaxSessionSeconds) {
+                return bad("seconds, 0 to 1000000, then the picture's file");
+            }
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--screenshot needs a time and a file (--screenshot 12.5 menu.png)";
+                return false;
+            }
+            request.file = argv[++i];
+            options.screenshots.push_back(request);
+        } else if (name == "--screenshots") {
+            if (value.empty()) {
+                return bad("a folder");
+            }
+            options.screenshotsDir = value;
+        } else if (name == "--screenshot-every") {
+            if (!parseSeconds(value, options.screenshotEverySeconds) || options.screenshotEverySeconds <= 0.0 ||
+                options.screenshotEverySeconds > kMaxSessionSeconds) {
+                return bad("seconds above 0, at most 1000000");
+            }
         }
     }
     if (!clockStart.empty() && !parseClockStart(clockStart, options.utcOffsetSeconds, options.clockStart)) {
@@ -446,6 +468,14 @@ Usage: quorvix [options]
                        them) out; repeatable
   --trace-input        log, for every touch and key, which handler took it
                        ("[input] ..." lines)
+  --screenshot T FILE  write the screen at time T as a PNG file (the surface
+                       in pixels); repeatable
+  --screenshots DIR    the folder of the script's screenshot actions and of
+                       --screenshot-every (default: the working directory
+                       for the script's); made when missing
+  --screenshot-every S a picture every S seconds (at S, 2S, ... up to the
+                       duration) into --screenshots DIR, named
+                       at-SSSSSS.SSSs.png; needs --screenshots
   --help               this text
 
 Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
@@ -462,6 +492,9 @@ command line wins over them.
   context                            the GL context was re-created
   print                              print the scene tree
   print visible                      print it without the hidden subtrees
+  screenshot NAME.png                the screen as a PNG, into --screenshots
+                                     DIR or the working directory; NAME is
+                                     a plain file name (no '/', no '..')
 
 An event stamped t is delivered between frames, before the first frame that
 starts at or after t; events of one time keep their order (script, then
@@ -469,10 +502,12 @@ starts at or after t; events of one time keep their order (script, then
 background, but the simulated clock keeps running; touches and keys in the
 background are dropped. The session ends after the duration, or after the
 frame in which the game ends the director, with one summary line. Numbers
-are decimal; times and durations are at most 1000000 s. Exit status 0; 2
-for bad options, a bad script or a writable directory that cannot be made;
-3 when a file the start-up needs is missing, or a picture under the
-resource root cannot be read.
+are decimal; times and durations are at most 1000000 s. Exit status 0; 1
+when a screenshot could not be drawn or written (one line on stderr each);
+2 for bad options, a bad script, a writable directory that cannot be made,
+a screenshot folder that cannot be written, or screenshots of a surface
+wider or taller than 4096 px; 3 when a file the start-up needs is missing,
+or a picture under the resource root cannot be read.
 )";
 }
 

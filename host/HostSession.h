@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/base/Geometry.h"
+#include "Engine/graphics/Surface.h"
 #include "Engine/input/InputTrace.h"
 #include "host/HostOptions.h"
 #include "host/SceneTreePrinter.h"
@@ -59,9 +60,10 @@ public:
     // Lines the game adds under its own nodes in every print (the board's grid).
     void setNodeNotes(NodeNotes notes) { m_nodeNotes = std::move(notes); }
 
-    // The exit status: 0; 2 when the writable directory cannot be made or the before-game step fails; 3
-    // when a file the start-up needs was missing (the engine raised its box for it), or a picture under
-    // the resource root could not be read (one line on stderr names the first).
+    // The exit status: 0; 1 when a screenshot could not be drawn or written; 2 when the writable directory
+    // cannot be made, a screenshot cannot be written where it is asked (host/Screenshots.h) or the
+    // before-game step fails; 3 when a file the start-up needs was missing (the engine raised its box for
+    // it), or a picture under the resource root could not be read (one line on stderr names the first).
     int run();
 
     std::int64_t framesStepped() const { return m_framesStepped; }
@@ -72,6 +74,7 @@ private:
     void deliver(const ScriptEvent& event);
     void deliverTouch(const ScriptEvent& event);
     void printTree(const ScriptEvent& event, bool visibleOnly);
+    void takeScreenshot(const ScriptEvent& event);
     // One "[input] ..." line: which handler took a touch or key.
     void traceInput(const engine::InputTrace& trace);
 
@@ -94,6 +97,8 @@ private:
     std::string
         m_unreadablePicture;  // the first picture under the resource root that gave no image, as named
     NodeNotes m_nodeNotes;
+    engine::Surface m_surface;        // the screenshots' pixels, kept between pictures
+    bool m_screenshotFailed = false;  // a picture could not be drawn or written: exit 1
 };
 
 }  // namespace host

@@ -33,6 +33,7 @@ constexpr ActionName kActions[] = {
     {ScriptAction::Context, "context", false},
     {ScriptAction::Print, "print", false},
     {ScriptAction::PrintVisible, "print visible", false},
+    {ScriptAction::Screenshot, "screenshot", false},
 };
 
 // Commas and blanks both separate fields; runs of them count as one.
@@ -138,6 +139,21 @@ bool SessionScript::addOptionLine(const std::string_view options, std::string& e
     return true;
 }
 
+bool isPlainPictureName(const std::string& name, std::string& error)
+{
+    const std::string ending = ".png";
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        error = "the picture \"" + name + "\" is not a plain file name (no '/', '\\' or '..')";
+        return false;
+    }
+    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
+        error = "the picture \"" + name + "\" is not a file name ending in .png";
+        return false;
+    }
+    return true;
+}
+
 const char* scriptActionName(const ScriptAction action)
 {
     for (const ActionName& entry : kActions) {
@@ -179,6 +195,19 @@ bool SessionScript::parseLine(const std::string_view line, ScriptEvent& event, b
     event.action = found->action;
     if (found->action == ScriptAction::Print && fields.size() == 3 && fields[2] == "visible") {
         event.action = ScriptAction::PrintVisible;
+        isEvent = true;
+        return true;
+    }
+    if (found->action == ScriptAction::Screenshot) {
+        if (fields.size() != 3) {
+            error = "screenshot takes one file name (screenshot menu.png)";
+            return false;
+        }
+        if (!isPlainPictureName(fields[2], error)) {
+            return false;
+        }
+        event.picture = fields[2];
+        event.inScreenshotsFolder = true;
         isEvent = true;
         return true;
     }

@@ -11,6 +11,7 @@
 #include "host/GameNarration.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
+#include "host/Screenshots.h"
 #include "host/SessionScript.h"
 #include "host/social/SocialSession.h"
 
@@ -55,6 +56,14 @@ int main(const int argc, char** argv)
     }
     for (const double at : options.printVisibleAt) {
         script.add({at, host::ScriptAction::PrintVisible, 0.0f, 0.0f});
+    }
+    std::vector<host::ScriptEvent> screenshots;
+    if (!host::screenshotEvents(options, screenshots, error)) {
+        std::fprintf(stderr, "quorvix: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    for (const host::ScriptEvent& event : screenshots) {
+        script.add(event);
     }
     if (!script.finish(error)) {
         std::fprintf(stderr, "quorvix: %s\n", error.c_str());

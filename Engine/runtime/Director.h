@@ -11,6 +11,7 @@
 namespace engine {
 
 class Scene;
+struct Surface;
 
 // The phone's drawing surface. Frame size in pixels; the design resolution
 // maps it to design points with the show-all fit: one uniform scale,
@@ -161,6 +162,14 @@ public:
     // A hook added during its own phase first runs in the next frame.
     void addFrameHook(FramePhase phase, std::function<void(float)> hook);
 
+    // Sizes `out` to the GL view's frame size in pixels and draws the running
+    // scene (and the message box when shown); false without a view or a
+    // running scene. Drawing happens only when asked: stepFrame never draws.
+    bool drawFrame(Surface& out);
+    // The pixels the last drawFrame's draws covered (a pixel under two
+    // draws counts twice): its cost in the benchmarks.
+    long long drawnPixels() const { return m_drawnPixels; }
+
 private:
     Director() = default;
 
@@ -193,6 +202,7 @@ private:
     double m_fadeSeconds = 0.0;
     Color3 m_fadeColor{0, 0, 0};
     bool m_inputBlocked = false;
+    long long m_drawnPixels = 0;
 };
 
 }  // namespace engine
