@@ -24,8 +24,9 @@ double ChangeSceneTimed(const int sceneId)
     for (int i = 0; i < 120; ++i) {
         const auto start = std::chrono::steady_clock::now();
         engine::Director::shared().stepFrame(bench_support::kFrameSeconds);
-        heaviest = std::max(heaviest,
-                            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        heaviest = std::max(
+            heaviest,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (!engine::Director::shared().isFading() && i > 0) {
             break;
         }

@@ -191,8 +191,9 @@ void RenderTarget::resolvePixels()
         rasterizeDraw(command, pixels.data(), widthPx(), heightPx());
         // Window y runs up, texel rows down.
         const Rect& w = command.windowRect;
-        bounds = unionOf(bounds, Rect(std::floor(w.minX()), std::floor(static_cast<float>(heightPx()) - w.maxY()),
-                                      std::ceil(w.size.width) + 1.0f, std::ceil(w.size.height) + 1.0f));
+        bounds =
+            unionOf(bounds, Rect(std::floor(w.minX()), std::floor(static_cast<float>(heightPx()) - w.maxY()),
+                                 std::ceil(w.size.width) + 1.0f, std::ceil(w.size.height) + 1.0f));
     }
     m_texture->setContentBoundsPx(intersectionOf(bounds, whole));
     m_context.clearCommands();

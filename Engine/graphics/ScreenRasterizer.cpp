@@ -23,9 +23,9 @@ inline int div255(const int x)
 // The blends with a loop of their own; anything else takes the general one.
 enum class BlendPath
 {
-    Alpha,           // (SrcAlpha, OneMinusSrcAlpha): every sprite's
-    Additive,        // (SrcAlpha, One): glows
-    Premultiplied,   // (One, OneMinusSrcAlpha)
+    Alpha,          // (SrcAlpha, OneMinusSrcAlpha): every sprite's
+    Additive,       // (SrcAlpha, One): glows
+    Premultiplied,  // (One, OneMinusSrcAlpha)
     General
 };
 
@@ -116,8 +116,8 @@ void drawSpan(std::uint8_t* out, const int count, Walk walk, const Sampler& samp
             col = std::clamp(col, sampler.colMin, sampler.colMax);
             row = std::clamp(row, sampler.rowMin, sampler.rowMax);
         }
-        const std::uint8_t* const t =
-            sampler.texels + static_cast<std::size_t>(row) * sampler.rowBytes + static_cast<std::size_t>(col) * 4u;
+        const std::uint8_t* const t = sampler.texels + static_cast<std::size_t>(row) * sampler.rowBytes +
+                                      static_cast<std::size_t>(col) * 4u;
         int sa = t[3];
         int sr = t[0];
         int sg = t[1];
@@ -352,9 +352,11 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     sampler.texels = texels.data();
     sampler.rowBytes = static_cast<std::size_t>(texW) * 4u;
     sampler.colMin = std::clamp<std::int64_t>(toIndex(std::floor(texRect.minX())), 0, texW - 1);
-    sampler.colMax = std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxX())) - 1, sampler.colMin, texW - 1);
+    sampler.colMax =
+        std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxX())) - 1, sampler.colMin, texW - 1);
     sampler.rowMin = std::clamp<std::int64_t>(toIndex(std::floor(texRect.minY())), 0, texH - 1);
-    sampler.rowMax = std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxY())) - 1, sampler.rowMin, texH - 1);
+    sampler.rowMax =
+        std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxY())) - 1, sampler.rowMin, texH - 1);
 
     Paint paint;
     paint.tintR = command.color.r;
@@ -434,11 +436,13 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
         walk.v = toFixed(vA + vB * ly);
         walk.du = toFixed(uB * ia);
         walk.dv = toFixed(vB * ib);
-        std::uint8_t* const row = surface.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.widthPx)) * 4u;
+        std::uint8_t* const row =
+            surface.rgba.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.widthPx)) * 4u;
         covered += end - first;
         if (!pie) {
-            drawSpanOf(path, row + static_cast<std::size_t>(first) * 4u, static_cast<int>(end - first), walk, sampler,
-                       paint);
+            drawSpanOf(path, row + static_cast<std::size_t>(first) * 4u, static_cast<int>(end - first), walk,
+                       sampler, paint);
             continue;
         }
         // A pie tests each centre's angle; pies are small gauges.
