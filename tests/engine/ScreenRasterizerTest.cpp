@@ -87,7 +87,7 @@ TEST_F(ScreenTest, ARotatedSpriteLandsOnThePixelsWorkedOutByHand)
 // Point (100 + 13.5, 100) is inside (13.5 < 14.14), so is (100, 100 + 13.5);
 // (100 + 9.5, 100 + 9.5) is outside (|x| + |y| = 19 > 14.14), though inside
 // the square's own bounding box.
-TEST_F(ScreenTest, AQuarterTurnedSquareIsADiamond)
+TEST_F(ScreenTest, ASquareTurnedByAnEighthIsADiamond)
 {
     start({320, 480}, {320, 480});
     Sprite* const sprite = Sprite::createWithTexture(solidPicture(20, 20, kWhite));
