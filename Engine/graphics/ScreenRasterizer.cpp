@@ -266,7 +266,9 @@ double clockwiseFromUp(const double dx, const double dy)
 
 std::int64_t toFixed(const double v)
 {
-    return static_cast<std::int64_t>(std::llround(std::clamp(v, -kFar, kFar) * 65536.0));
+    // Rounded half away from zero, as llround, without the library call.
+    const double scaled = std::clamp(v, -kFar, kFar) * 65536.0;
+    return static_cast<std::int64_t>(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
 }
 
 }  // namespace
@@ -418,13 +420,23 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     const bool pie = command.radial && command.radialFraction < 1.0f;
     const double sweep = static_cast<double>(command.radialFraction) * 2.0 * std::numbers::pi;
 
+    // Without rotation every row's span starts and ends at the same columns:
+    // solved once.
+    const bool upright = ic == 0.0 && ib == 0.0;
+    std::int64_t uprightFirst = clipX0;
+    std::int64_t uprightEnd = clipX1;
+    if (upright) {
+        narrowSpan(ia * 0.5 + itx, ia, visX0, visX1, uprightFirst, uprightEnd);
+    }
     for (std::int64_t y = rowFirst; y < rowEnd; ++y) {
         const double cy = static_cast<double>(y) + 0.5;
         const double lx0 = ia * 0.5 + ic * cy + itx;
         const double ly0 = ib * 0.5 + id * cy + ity;
-        std::int64_t first = clipX0;
-        std::int64_t end = clipX1;
-        narrowSpan(lx0, ia, visX0, visX1, first, end);
+        std::int64_t first = upright ? uprightFirst : clipX0;
+        std::int64_t end = upright ? uprightEnd : clipX1;
+        if (!upright) {
+            narrowSpan(lx0, ia, visX0, visX1, first, end);
+        }
         narrowSpan(ly0, ib, visY0, visY1, first, end);
         if (first >= end) {
             continue;
