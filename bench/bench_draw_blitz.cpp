@@ -111,8 +111,9 @@ void DrawBlitzGame(benchmark::State& state)
                 bench_support::Drag(points);
                 director.stepFrame(kDt);
                 const CPlayBoard* const board = play->GetPlayBoard();
-                const auto* const rule =
-                    board != nullptr ? dynamic_cast<const CPlayBoardBlitzRule*>(board->m_pRule.get()) : nullptr;
+                const auto* const rule = board != nullptr
+                                             ? dynamic_cast<const CPlayBoardBlitzRule*>(board->m_pRule.get())
+                                             : nullptr;
                 const bool fever = rule != nullptr && rule->GetFeverLevel() > 0;
                 const Clock::time_point start = Clock::now();
                 draws.Frame(false, [&] { director.drawFrame(surface); });
@@ -141,7 +142,8 @@ void DrawBlitzGame(benchmark::State& state)
     state.counters["fever_max_draw_us"] = benchmark::Counter(feverMaxUs);
     state.counters["fever_frames"] = benchmark::Counter(static_cast<double>(feverFrames));
     state.counters["allocs_per_draw"] = benchmark::Counter(draws.AllocationsPerQuietFrame());
-    state.counters["most_allocs_in_a_draw"] = benchmark::Counter(static_cast<double>(draws.MostAllocationsInAFrame()));
+    state.counters["most_allocs_in_a_draw"] =
+        benchmark::Counter(static_cast<double>(draws.MostAllocationsInAFrame()));
     state.counters["pixels_per_draw"] = benchmark::Counter(per(static_cast<double>(pixels), frames));
     state.counters["fever_pixels_per_draw"] =
         benchmark::Counter(per(static_cast<double>(feverPixels), feverFrames));

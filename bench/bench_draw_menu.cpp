@@ -114,7 +114,9 @@ void DrawFriendsList(benchmark::State& state)
         pixels += director.drawnPixels();
         ++frames;
     }
-    const auto per = [frames](const double total) { return frames > 0 ? total / static_cast<double>(frames) : 0.0; };
+    const auto per = [frames](const double total) {
+        return frames > 0 ? total / static_cast<double>(frames) : 0.0;
+    };
     state.counters["max_draw_us"] = benchmark::Counter(heaviestUs);
     state.counters["mean_draw_us"] = benchmark::Counter(per(drawSeconds * 1e6));
     state.counters["allocs_per_draw"] = benchmark::Counter(per(static_cast<double>(allocations)));

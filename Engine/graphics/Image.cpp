@@ -27,7 +27,8 @@ bool Image::readPngSize(const unsigned char* bytes, const std::size_t size, int&
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     const bool read = png_image_begin_read_from_memory(&png, bytes, size) != 0;
-    const bool fits = read && png.width > 0 && png.height > 0 && png.width <= kMaxSidePx && png.height <= kMaxSidePx;
+    const bool fits =
+        read && png.width > 0 && png.height > 0 && png.width <= kMaxSidePx && png.height <= kMaxSidePx;
     if (fits) {
         widthPx = static_cast<int>(png.width);
         heightPx = static_cast<int>(png.height);

@@ -177,22 +177,35 @@ void RenderTarget::resolvePixels()
     std::vector<std::uint8_t>& pixels = m_texture->writablePixels();
     const Rect whole(0.0f, 0.0f, static_cast<float>(widthPx()), static_cast<float>(heightPx()));
     if (m_pendingClear) {
-        bounds = m_pendingClear->a == 0 ? Rect() : whole;
         const Color4 c = *m_pendingClear;
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            pixels[i] = c.r;
-            pixels[i + 1] = c.g;
-            pixels[i + 2] = c.b;
-            pixels[i + 3] = c.a;
+        const Rect area = c == m_lastClear && c.a == 0 ? intersectionOf(bounds, whole) : whole;
+        const int x0 = static_cast<int>(area.minX());
+        const int x1 = static_cast<int>(area.maxX());
+        const int y0 = static_cast<int>(area.minY());
+        const int y1 = static_cast<int>(area.maxY());
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* p =
+                pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx()) +
+                                 static_cast<std::size_t>(x0)) *
+                                    4u;
+            for (int x = x0; x < x1; ++x, p += 4) {
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
         }
+        bounds = c.a == 0 ? Rect() : whole;
+        m_lastClear = c;
         m_pendingClear.reset();
     }
     for (const DrawCommand& command : m_context.commands()) {
         rasterizeDraw(command, pixels.data(), widthPx(), heightPx());
         // Window y runs up, texel rows down.
         const Rect& w = command.windowRect;
-        bounds = unionOf(bounds, Rect(std::floor(w.minX()), std::floor(static_cast<float>(heightPx()) - w.maxY()),
-                                      std::ceil(w.size.width) + 1.0f, std::ceil(w.size.height) + 1.0f));
+        bounds =
+            unionOf(bounds, Rect(std::floor(w.minX()), std::floor(static_cast<float>(heightPx()) - w.maxY()),
+                                 std::ceil(w.size.width) + 1.0f, std::ceil(w.size.height) + 1.0f));
     }
     m_texture->setContentBoundsPx(intersectionOf(bounds, whole));
     m_context.clearCommands();

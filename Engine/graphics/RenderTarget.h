@@ -85,6 +85,10 @@ private:
     Sprite* m_sprite = nullptr;    // retained, and a child
     DrawContext m_context;
     std::optional<Color4> m_pendingClear;
+    // The colour of the last clear applied: outside the texture's content
+    // bounds every texel still holds it, so a clear of the same transparent
+    // colour rewrites only those bounds.
+    Color4 m_lastClear{0, 0, 0, 0};
     bool m_resolving = false;
 };
 

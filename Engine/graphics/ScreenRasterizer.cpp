@@ -23,9 +23,9 @@ inline int div255(const int x)
 // The blends with a loop of their own; anything else takes the general one.
 enum class BlendPath
 {
-    Alpha,           // (SrcAlpha, OneMinusSrcAlpha): every sprite's
-    Additive,        // (SrcAlpha, One): glows
-    Premultiplied,   // (One, OneMinusSrcAlpha)
+    Alpha,          // (SrcAlpha, OneMinusSrcAlpha): every sprite's
+    Additive,       // (SrcAlpha, One): glows
+    Premultiplied,  // (One, OneMinusSrcAlpha)
     General
 };
 
@@ -116,8 +116,8 @@ void drawSpan(std::uint8_t* out, const int count, Walk walk, const Sampler& samp
             col = std::clamp(col, sampler.colMin, sampler.colMax);
             row = std::clamp(row, sampler.rowMin, sampler.rowMax);
         }
-        const std::uint8_t* const t =
-            sampler.texels + static_cast<std::size_t>(row) * sampler.rowBytes + static_cast<std::size_t>(col) * 4u;
+        const std::uint8_t* const t = sampler.texels + static_cast<std::size_t>(row) * sampler.rowBytes +
+                                      static_cast<std::size_t>(col) * 4u;
         int sa = t[3];
         int sr = t[0];
         int sg = t[1];
@@ -266,7 +266,9 @@ double clockwiseFromUp(const double dx, const double dy)
 
 std::int64_t toFixed(const double v)
 {
-    return static_cast<std::int64_t>(std::llround(std::clamp(v, -kFar, kFar) * 65536.0));
+    // Rounded half away from zero, as llround, without the library call.
+    const double scaled = std::clamp(v, -kFar, kFar) * 65536.0;
+    return static_cast<std::int64_t>(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
 }
 
 }  // namespace
@@ -352,9 +354,11 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     sampler.texels = texels.data();
     sampler.rowBytes = static_cast<std::size_t>(texW) * 4u;
     sampler.colMin = std::clamp<std::int64_t>(toIndex(std::floor(texRect.minX())), 0, texW - 1);
-    sampler.colMax = std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxX())) - 1, sampler.colMin, texW - 1);
+    sampler.colMax =
+        std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxX())) - 1, sampler.colMin, texW - 1);
     sampler.rowMin = std::clamp<std::int64_t>(toIndex(std::floor(texRect.minY())), 0, texH - 1);
-    sampler.rowMax = std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxY())) - 1, sampler.rowMin, texH - 1);
+    sampler.rowMax =
+        std::clamp<std::int64_t>(toIndex(std::ceil(texRect.maxY())) - 1, sampler.rowMin, texH - 1);
 
     Paint paint;
     paint.tintR = command.color.r;
@@ -416,13 +420,23 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
     const bool pie = command.radial && command.radialFraction < 1.0f;
     const double sweep = static_cast<double>(command.radialFraction) * 2.0 * std::numbers::pi;
 
+    // Without rotation every row's span starts and ends at the same columns:
+    // solved once.
+    const bool upright = ic == 0.0 && ib == 0.0;
+    std::int64_t uprightFirst = clipX0;
+    std::int64_t uprightEnd = clipX1;
+    if (upright) {
+        narrowSpan(ia * 0.5 + itx, ia, visX0, visX1, uprightFirst, uprightEnd);
+    }
     for (std::int64_t y = rowFirst; y < rowEnd; ++y) {
         const double cy = static_cast<double>(y) + 0.5;
         const double lx0 = ia * 0.5 + ic * cy + itx;
         const double ly0 = ib * 0.5 + id * cy + ity;
-        std::int64_t first = clipX0;
-        std::int64_t end = clipX1;
-        narrowSpan(lx0, ia, visX0, visX1, first, end);
+        std::int64_t first = upright ? uprightFirst : clipX0;
+        std::int64_t end = upright ? uprightEnd : clipX1;
+        if (!upright) {
+            narrowSpan(lx0, ia, visX0, visX1, first, end);
+        }
         narrowSpan(ly0, ib, visY0, visY1, first, end);
         if (first >= end) {
             continue;
@@ -434,11 +448,13 @@ long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const 
         walk.v = toFixed(vA + vB * ly);
         walk.du = toFixed(uB * ia);
         walk.dv = toFixed(vB * ib);
-        std::uint8_t* const row = surface.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.widthPx)) * 4u;
+        std::uint8_t* const row =
+            surface.rgba.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.widthPx)) * 4u;
         covered += end - first;
         if (!pie) {
-            drawSpanOf(path, row + static_cast<std::size_t>(first) * 4u, static_cast<int>(end - first), walk, sampler,
-                       paint);
+            drawSpanOf(path, row + static_cast<std::size_t>(first) * 4u, static_cast<int>(end - first), walk,
+                       sampler, paint);
             continue;
         }
         // A pie tests each centre's angle; pies are small gauges.

@@ -14,12 +14,16 @@ void Surface::resize(const int width, const int height)
 
 std::uint8_t* Surface::pixel(const int x, const int y)
 {
-    return rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) + static_cast<std::size_t>(x)) * 4u;
+    return rgba.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) + static_cast<std::size_t>(x)) *
+               4u;
 }
 
 const std::uint8_t* Surface::pixel(const int x, const int y) const
 {
-    return rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) + static_cast<std::size_t>(x)) * 4u;
+    return rgba.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) + static_cast<std::size_t>(x)) *
+               4u;
 }
 
 }  // namespace engine

@@ -55,7 +55,8 @@ Rect visibleBounds(const std::vector<std::uint8_t>& pixels, const int widthPx, c
     if (x0 >= x1 || y0 >= y1) {
         return {};
     }
-    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+            static_cast<float>(y1 - y0)};
 }
 }  // namespace
 

@@ -88,7 +88,10 @@ public:
 private:
     Texture() = default;
     void decode() const;
-    Rect wholeRect() const { return {0.0f, 0.0f, static_cast<float>(m_widthPx), static_cast<float>(m_heightPx)}; }
+    Rect wholeRect() const
+    {
+        return {0.0f, 0.0f, static_cast<float>(m_widthPx), static_cast<float>(m_heightPx)};
+    }
 
     // Mutable: the first read of a lazily decoded picture fills them.
     mutable int m_widthPx = 0;

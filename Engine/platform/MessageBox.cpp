@@ -138,16 +138,18 @@ Node* MessageBox::buildView(const Shown& box, const Size& designSize)
     Node* const root = Node::create();
     const float panelWidth = designSize.width * kPanelWidthShare;
     const float textWidth = panelWidth - 2.0f * kPadding;
-    SystemFontLabel* const title = SystemFontLabel::create(box.title, kFontName, kTitleSize, Size(textWidth, 0.0f),
-                                                           HorizontalAlignment::Center, VerticalAlignment::Top);
-    SystemFontLabel* const text = SystemFontLabel::create(box.text, kFontName, kTextSize, Size(textWidth, 0.0f),
-                                                          HorizontalAlignment::Center, VerticalAlignment::Top);
+    SystemFontLabel* const title =
+        SystemFontLabel::create(box.title, kFontName, kTitleSize, Size(textWidth, 0.0f),
+                                HorizontalAlignment::Center, VerticalAlignment::Top);
+    SystemFontLabel* const text =
+        SystemFontLabel::create(box.text, kFontName, kTextSize, Size(textWidth, 0.0f),
+                                HorizontalAlignment::Center, VerticalAlignment::Top);
     SystemFontLabel* const ok = SystemFontLabel::create("OK", kFontName, kTitleSize);
     const float titleHeight = title->contentSize().height;
     const float textHeight = text->contentSize().height;
     const float okHeight = ok->contentSize().height;
-    const float panelHeight = std::min(designSize.height, kPadding + titleHeight + kGap + textHeight + kGap + okHeight +
-                                                              kPadding);
+    const float panelHeight =
+        std::min(designSize.height, kPadding + titleHeight + kGap + textHeight + kGap + okHeight + kPadding);
     const Point centre(designSize.width / 2.0f, designSize.height / 2.0f);
     const float top = centre.y + panelHeight / 2.0f;
 

@@ -9,9 +9,9 @@
 #include "Engine/graphics/Sprite.h"
 #include "Engine/graphics/Surface.h"
 #include "Engine/graphics/Texture.h"
-#include "Engine/platform/MessageBox.h"
 #include "Engine/input/KeyDispatcher.h"
 #include "Engine/input/TouchDispatcher.h"
+#include "Engine/platform/MessageBox.h"
 #include "Engine/runtime/Scheduler.h"
 #include "Engine/scene/Layer.h"
 

@@ -90,7 +90,8 @@ TEST_F(ScreenTest, APixelShowsWhatItsCentreMapsToOnTheInputSide)
     int wrong = 0;
     for (int y = 600; y < 700; ++y) {
         for (int x = 300; x < 420; ++x) {
-            const Point p = view->surfaceToDesign({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            const Point p =
+                view->surfaceToDesign({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
             const bool inside = p.x >= 150 && p.x < 160 && p.y >= 230 && p.y < 240;
             wrong += at(x, y) != (inside ? kWhite : kBlack);
         }
@@ -228,7 +229,8 @@ TEST_F(ScreenTest, APictureThatFailsToDecodeDrawsNothingAndLogsOnce)
     EXPECT_EQ(at(0, 479), kRed) << "nothing drawn where it stands";
     EXPECT_TRUE(texture->isEmpty());
     EXPECT_EQ(unreadable, std::vector<std::string>{dir.file("damaged.png")});
-    EXPECT_EQ(lines, std::vector<std::string>{"graphics: \"" + dir.file("damaged.png") + "\" is not a readable PNG"});
+    EXPECT_EQ(lines, std::vector<std::string>{"graphics: \"" + dir.file("damaged.png") +
+                                              "\" is not a readable PNG"});
     EXPECT_EQ(TextureCache::shared().textureForKey(dir.file("damaged.png")), nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Engine/graphics/BlendFunc.h"
 #include "Engine/graphics/DrawContext.h"
+#include "Engine/graphics/ProgressTimer.h"
 #include "Engine/graphics/ScreenRasterizer.h"
 #include "Engine/lists/ScrollView.h"
 #include "ScreenTestSupport.h"
@@ -15,7 +16,8 @@ namespace {
 
 std::string str(const Color4 c)
 {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
 }
 
 // 640 x 960 shows the 320 x 480 design at exactly 2 pixels a point, no strips.
@@ -27,8 +29,8 @@ TEST_F(ScreenTest, AScaledSpriteLandsOnThePixelsWorkedOutByHand)
 {
     start({640, 960}, {320, 480});
     const Color4 R = kRed, G = kGreen, B = kBlue, W = kWhite;
-    Sprite* const sprite = Sprite::createWithTexture(
-        pictureOf(4, 4, {R, R, G, G, R, R, G, G, B, B, W, W, B, B, W, W}));
+    Sprite* const sprite =
+        Sprite::createWithTexture(pictureOf(4, 4, {R, R, G, G, R, R, G, G, B, B, W, W, B, B, W, W}));
     sprite->setPosition(10, 20);
     sprite->setScale(2.0f);
     scene->addChild(sprite);
@@ -85,7 +87,7 @@ TEST_F(ScreenTest, ARotatedSpriteLandsOnThePixelsWorkedOutByHand)
 // Point (100 + 13.5, 100) is inside (13.5 < 14.14), so is (100, 100 + 13.5);
 // (100 + 9.5, 100 + 9.5) is outside (|x| + |y| = 19 > 14.14), though inside
 // the square's own bounding box.
-TEST_F(ScreenTest, AQuarterTurnedSquareIsADiamond)
+TEST_F(ScreenTest, ASquareTurnedByAnEighthIsADiamond)
 {
     start({320, 480}, {320, 480});
     Sprite* const sprite = Sprite::createWithTexture(solidPicture(20, 20, kWhite));
@@ -155,9 +157,9 @@ TEST_F(ScreenTest, ZOrderAndVisitOrderDecideWhatIsOnTop)
     // Three 4 x 4 squares stacked on one spot, and a parent square whose own
     // picture lies between its children.
     Sprite* const parent = spriteAt(solidPicture(4, 4, kWhite), {0, 0});
-    parent->addChild(spriteAt(solidPicture(4, 4, kRed), {0, 0}), -1);    // under the parent
-    parent->addChild(spriteAt(solidPicture(2, 4, kGreen), {0, 0}), 2);   // over everything
-    parent->addChild(spriteAt(solidPicture(3, 4, kBlue), {0, 0}), 1);    // added later, lower z
+    parent->addChild(spriteAt(solidPicture(4, 4, kRed), {0, 0}), -1);   // under the parent
+    parent->addChild(spriteAt(solidPicture(2, 4, kGreen), {0, 0}), 2);  // over everything
+    parent->addChild(spriteAt(solidPicture(3, 4, kBlue), {0, 0}), 1);   // added later, lower z
     scene->addChild(parent);
     // Two siblings of one z: the later one is on top.
     scene->addChild(spriteAt(solidPicture(4, 4, kRed), {10, 0}), 5);
@@ -221,21 +223,36 @@ const BlendCase kBlendCases[] = {
     // The sprites' default: (100 x 64 + 200 x 191) / 255 = 174.9 -> 175; (0 + 100 x 191) / 255 = 74.9 -> 75.
     {"alpha", BlendFunc::alphaBlend(), {200, 100, 0, 255}, {100, 0, 255, 64}, {175, 75, 64, 255}},
     // The gauge mask's (Zero, OneMinusSrcAlpha): 200 x 127 / 255 = 99.6 -> 100.
-    {"mask", {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, {200, 100, 0, 255}, {9, 9, 9, 128},
+    {"mask",
+     {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha},
+     {200, 100, 0, 255},
+     {9, 9, 9, 128},
      {100, 50, 0, 255}},
     // Additive glow (SrcAlpha, One): 200 + round(100 x 128 / 255) = 200 + 50; clamped at 255.
-    {"additive", {BlendFactor::SrcAlpha, BlendFactor::One}, {200, 250, 0, 255}, {100, 100, 100, 128},
+    {"additive",
+     {BlendFactor::SrcAlpha, BlendFactor::One},
+     {200, 250, 0, 255},
+     {100, 100, 100, 128},
      {250, 255, 50, 255}},
     // Premultiplied (One, OneMinusSrcAlpha): 50 + round(200 x 127 / 255) = 50 + 100.
-    {"premultiplied", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}, {200, 0, 255, 255}, {50, 60, 0, 128},
+    {"premultiplied",
+     {BlendFactor::One, BlendFactor::OneMinusSrcAlpha},
+     {200, 0, 255, 255},
+     {50, 60, 0, 128},
      {150, 60, 127, 255}},
     // Multiply (DstColor, Zero): round(128 x 200 / 255) = 100.
-    {"multiply", {BlendFactor::DstColor, BlendFactor::Zero}, {200, 255, 0, 255}, {128, 10, 255, 255},
+    {"multiply",
+     {BlendFactor::DstColor, BlendFactor::Zero},
+     {200, 255, 0, 255},
+     {128, 10, 255, 255},
      {100, 10, 0, 255}},
     // (One, One): plain sum, clamped.
     {"add", {BlendFactor::One, BlendFactor::One}, {200, 10, 0, 255}, {100, 10, 0, 0}, {255, 20, 0, 255}},
     // (OneMinusDstColor, One), the screen blend: 100 x 55 / 255 = 21.6 -> 22, + 200.
-    {"screen", {BlendFactor::OneMinusDstColor, BlendFactor::One}, {200, 0, 0, 255}, {100, 0, 0, 255},
+    {"screen",
+     {BlendFactor::OneMinusDstColor, BlendFactor::One},
+     {200, 0, 0, 255},
+     {100, 0, 0, 255},
      {222, 0, 0, 255}},
     // DstAlpha reads 255 on the opaque screen: (DstAlpha, Zero) copies the source.
     {"dst alpha", {BlendFactor::DstAlpha, BlendFactor::Zero}, {200, 0, 0, 255}, {7, 8, 9, 0}, {7, 8, 9, 255}},
@@ -285,6 +302,27 @@ TEST_F(ScreenTest, AColourMaskWritesOnlyItsChannels)
     }
     const std::uint8_t* const p = out.pixel(0, 3);
     EXPECT_EQ((Color4{p[0], p[1], p[2], p[3]}), (Color4{200, 20, 200, 255}));
+}
+
+// A radial timer at 25 % shows the quarter swept clockwise from 12 o'clock
+// about its centre: of a 10 x 10 square centred at (50, 50), the top-right
+// quarter, points 50..55 x 50..55.
+TEST_F(ScreenTest, ARadialTimerShowsItsSweptPie)
+{
+    start({320, 480}, {320, 480});
+    ProgressTimer* const timer = ProgressTimer::create(Sprite::createWithTexture(solidPicture(10, 10, kWhite)));
+    timer->setType(ProgressTimer::Type::Radial);
+    timer->setPercentage(25.0f);
+    timer->setPosition(50, 50);
+    scene->addChild(timer);
+    draw();
+
+    // Point (px + 0.5, py + 0.5) is surface pixel (px, 479 - py).
+    EXPECT_EQ(at(52, 479 - 52), kWhite);
+    EXPECT_EQ(at(54, 479 - 50), kWhite);
+    EXPECT_EQ(at(47, 479 - 52), kBlack);
+    EXPECT_EQ(at(52, 479 - 47), kBlack);
+    EXPECT_EQ(at(47, 479 - 47), kBlack);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 namespace screen_test {
 
 // widthPx x heightPx texels, rows from the top down.
-inline engine::Texture* pictureOf(const int widthPx, const int heightPx, const std::vector<engine::Color4>& texels)
+inline engine::Texture* pictureOf(const int widthPx, const int heightPx,
+                                  const std::vector<engine::Color4>& texels)
 {
     engine::Texture* const texture = engine::Texture::createBlank(widthPx, heightPx);
     std::vector<std::uint8_t>& px = texture->writablePixels();
@@ -33,7 +34,8 @@ inline engine::Texture* pictureOf(const int widthPx, const int heightPx, const s
 
 inline engine::Texture* solidPicture(const int widthPx, const int heightPx, const engine::Color4 c)
 {
-    return pictureOf(widthPx, heightPx, std::vector<engine::Color4>(static_cast<std::size_t>(widthPx * heightPx), c));
+    return pictureOf(widthPx, heightPx,
+                     std::vector<engine::Color4>(static_cast<std::size_t>(widthPx * heightPx), c));
 }
 
 // A sprite of the whole picture, anchored at its lower-left corner at `at`.

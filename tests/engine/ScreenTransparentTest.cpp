@@ -78,4 +78,30 @@ TEST_F(ScreenTest, OpacityZeroHidesOnlyUnderBlendsThatWeighByAlpha)
     EXPECT_EQ(at(10, 479), (Color4{40, 50, 60, 255}));
 }
 
+// A target cleared again with the same transparent colour rewrites only
+// what its draws since the last clear touched; what they touched must still
+// come back clear, and a clear of another colour reaches every texel.
+TEST(ScreenRenderTarget, ClearingAgainClearsWhatTheLastDrawsTouched)
+{
+    RenderTarget* const target = RenderTarget::create(20, 20);
+    target->beginWithClear(0, 0, 0, 0);
+    spriteAt(solidPicture(4, 4, kRed), {2, 2})->visit(target->context());
+    target->end();
+    EXPECT_EQ(target->readPixel(3, 3), kRed);
+
+    target->beginWithClear(0, 0, 0, 0);
+    spriteAt(solidPicture(4, 4, kBlue), {12, 12})->visit(target->context());
+    target->end();
+    EXPECT_EQ(target->readPixel(3, 3), (Color4{0, 0, 0, 0}));
+    EXPECT_EQ(target->readPixel(13, 13), kBlue);
+
+    target->beginWithClear(0, 1, 0, 0);
+    target->end();
+    EXPECT_EQ(target->readPixel(0, 19), (Color4{0, 255, 0, 0}));
+    EXPECT_EQ(target->readPixel(13, 13), (Color4{0, 255, 0, 0}));
+    target->beginWithClear(0, 1, 0, 0);
+    target->end();
+    EXPECT_EQ(target->readPixel(19, 0), (Color4{0, 255, 0, 0}));
+}
+
 }  // namespace
