@@ -14,6 +14,7 @@
 #include "Engine/platform/MessageBox.h"
 #include "Engine/runtime/Scheduler.h"
 #include "Engine/scene/Layer.h"
+#include "Engine/scene/ScreenVisit.h"
 
 namespace engine {
 
@@ -409,7 +410,7 @@ bool Director::drawFrame(Surface& out)
     FrameDrawing& drawing = frameDrawing();
     DrawContext& context = drawing.context;
     context.reset(scale);
-    scene->visit(context);
+    visitForScreen(*scene, context);
 
     // The fade's cover lies over the scene on screen (the director draws
     // it, as a transition would).
