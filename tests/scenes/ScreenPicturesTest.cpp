@@ -422,6 +422,8 @@ TEST_P(ScreenPicturesToCome, ItsSessionIsStillToCome)
 
 INSTANTIATE_TEST_SUITE_P(Listed, ScreenPictures, ::testing::ValuesIn(Listed(false)), TestName);
 INSTANTIATE_TEST_SUITE_P(Listed, ScreenPicturesToCome, ::testing::ValuesIn(Listed(true)), TestName);
+// Once every listed screen has its session, none is still to come: an empty suite then is no fault.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScreenPicturesToCome);
 
 // Every scene file the game loads in the sample sessions is held to the same hit-area rule at every moment
 // the sessions print (their settled screens), so that a screen added to a session is checked too. One
