@@ -34,6 +34,11 @@ struct DrawCommand
     // Filled in by the context.
     AffineTransform nodeToWindow;  // node space -> window pixels
     Rect windowRect;               // `visible` in window pixels
+    // The context's clip when the draw was recorded: only pixels whose
+    // centre lies inside `clipWindow` (window pixels, left and bottom edges
+    // inside) may change. Render targets ignore it; the screen honours it.
+    bool clipped = false;
+    Rect clipWindow;
 };
 
 // Where a visit draws. Node::visit pushes each node's transform, so a draw
@@ -50,6 +55,10 @@ public:
     DrawContext& operator=(const DrawContext&) = delete;
 
     float pixelsPerPoint() const { return m_pixelsPerPoint; }
+    // Back to a fresh context of that scale (no draws, no transforms, no
+    // clip, every channel on, recording), keeping the containers' room so
+    // a context drawn every frame stops allocating once warm.
+    void reset(float pixelsPerPoint);
 
     void pushTransform(const AffineTransform& nodeToParent);
     void popTransform();
@@ -63,7 +72,17 @@ public:
     const ColorMask& colorMask() const { return m_colorMask; }
     void setColorMask(const ColorMask& mask) { m_colorMask = mask; }
 
-    // Records a draw with the current transform and colour mask. A draw
+    // Clipping: pushClip narrows the clip to the part of `nodeRect` (in the
+    // current node's space) that lies inside the current clip; popClip
+    // restores the one before. A rotated node clips to its rectangle's
+    // bounding box in window pixels (a scissor box, as the phone's is).
+    void pushClip(const Rect& nodeRect);
+    void popClip();
+    bool isClipping() const { return !m_clips.empty(); }
+    // Window pixels; meaningful while clipping.
+    const Rect& clipWindow() const { return m_clips.back(); }
+
+    // Records a draw with the current transform, colour mask and clip. A draw
     // without texture, with an empty texture or with nothing visible is
     // dropped: it would change no pixel.
     void record(const DrawCommand& command);
@@ -77,6 +96,7 @@ private:
     float m_pixelsPerPoint = 1.0f;
     std::vector<AffineTransform> m_stack;  // [0] is the points-to-pixels scale
     std::vector<DrawCommand> m_commands;
+    std::vector<Rect> m_clips;  // window pixels, innermost last
     ColorMask m_colorMask;
     bool m_recording = true;
 };

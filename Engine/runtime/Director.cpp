@@ -4,6 +4,12 @@
 #include <cmath>
 
 #include "Engine/actions/ActionManager.h"
+#include "Engine/graphics/DrawContext.h"
+#include "Engine/graphics/ScreenRasterizer.h"
+#include "Engine/graphics/Sprite.h"
+#include "Engine/graphics/Surface.h"
+#include "Engine/graphics/Texture.h"
+#include "Engine/platform/MessageBox.h"
 #include "Engine/input/KeyDispatcher.h"
 #include "Engine/input/TouchDispatcher.h"
 #include "Engine/runtime/Scheduler.h"
@@ -333,6 +339,109 @@ void Director::endFade()
     leaving->onExit();
     leaving->cleanup();
     leaving->release();
+}
+
+namespace {
+
+// What drawing frames keeps between frames, made on the first draw so a
+// session that never draws pays nothing: one context whose containers stay
+// warm, the fade's cover and the message box's nodes.
+struct FrameDrawing
+{
+    DrawContext context;
+    Sprite* fadeCover = nullptr;  // retained
+    Node* boxView = nullptr;      // retained; null while no box shows
+    unsigned long long boxChanges = 0;
+
+    FrameDrawing()
+    {
+        Texture* const texel = Texture::createBlank(1, 1);
+        std::fill(texel->writablePixels().begin(), texel->writablePixels().end(), std::uint8_t{255});
+        fadeCover = Sprite::createWithTexture(texel);
+        fadeCover->retain();
+    }
+};
+
+FrameDrawing& frameDrawing()
+{
+    static FrameDrawing* drawing = new FrameDrawing();
+    return *drawing;
+}
+
+// The box on screen, rebuilt only when it changed.
+Node* messageBoxView(FrameDrawing& drawing, const Size& designSize)
+{
+    const unsigned long long changes = MessageBox::screenChanges();
+    if (changes != drawing.boxChanges) {
+        drawing.boxChanges = changes;
+        if (drawing.boxView != nullptr) {
+            drawing.boxView->release();
+            drawing.boxView = nullptr;
+        }
+        if (MessageBox::isShowing()) {
+            drawing.boxView = MessageBox::buildView(MessageBox::onScreen(), designSize);
+            drawing.boxView->retain();
+        }
+    }
+    return drawing.boxView;
+}
+
+}  // namespace
+
+bool Director::drawFrame(Surface& out)
+{
+    if (m_view == nullptr) {
+        return false;
+    }
+    const Size frame = m_view->frameSize();
+    out.resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    clearScreen(out);
+    Scene* const scene = runningScene();
+    if (scene == nullptr) {
+        return false;
+    }
+    const float scale = m_view->scale();
+    if (!(scale > 0.0f)) {
+        return true;  // a frame without area shows nothing
+    }
+
+    FrameDrawing& drawing = frameDrawing();
+    DrawContext& context = drawing.context;
+    context.reset(scale);
+    scene->visit(context);
+
+    // The fade's cover lies over the scene on screen (the director draws
+    // it, as a transition would).
+    const Size design = windowSize();
+    if (const std::uint8_t cover = fadeOpacity(); cover > 0) {
+        Sprite& fade = *drawing.fadeCover;
+        fade.setScaleX(design.width);
+        fade.setScaleY(design.height);
+        fade.setPosition(design.width / 2.0f, design.height / 2.0f);
+        fade.setColor(m_fadeColor);
+        fade.setOpacity(cover);
+        fade.visit(context);
+    }
+    if (Node* const box = messageBoxView(drawing, design)) {
+        box->visit(context);
+    }
+
+    // The viewport as the input side maps it: window pixels start at the
+    // design area's lower-left corner; nothing lands in the strips.
+    const Rect viewport = m_view->viewportPixels();
+    ScreenPlacement placement;
+    placement.left = viewport.minX();
+    placement.bottom = viewport.maxY();
+    placement.clipX0 = static_cast<int>(std::ceil(viewport.minX() - 0.5f));
+    placement.clipX1 = static_cast<int>(std::ceil(viewport.maxX() - 0.5f));
+    placement.clipY0 = static_cast<int>(std::ceil(viewport.minY() - 0.5f));
+    placement.clipY1 = static_cast<int>(std::ceil(viewport.maxY() - 0.5f));
+    for (const DrawCommand& command : context.commands()) {
+        rasterizeToScreen(command, out, placement);
+    }
+    // Let go of the textures until the next frame.
+    context.clearCommands();
+    return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Scene;
+struct Surface;
 
 // The phone's drawing surface. Frame size in pixels; the design resolution
 // maps it to design points with the show-all fit: one uniform scale,
@@ -160,6 +161,11 @@ public:
 
     // A hook added during its own phase first runs in the next frame.
     void addFrameHook(FramePhase phase, std::function<void(float)> hook);
+
+    // Sizes `out` to the GL view's frame size in pixels and draws the running
+    // scene (and the message box when shown); false without a view or a
+    // running scene. Drawing happens only when asked: stepFrame never draws.
+    bool drawFrame(Surface& out);
 
 private:
     Director() = default;
