@@ -266,7 +266,7 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url", "--print-visible-at"};
+                                              "--server-url", "--print-visible-at", "--record"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -321,6 +321,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             }
         } else if (name == "--script") {
             options.scriptFile = value;
+        } else if (name == "--record") {
+            options.recordFile = value;
         } else if (name == "--event") {
             options.events.push_back(value);
         } else if (name == "--print-at") {
@@ -424,6 +426,9 @@ Usage: quorvix [options]
                        them) out; repeatable
   --trace-input        log, for every touch and key, which handler took it
                        ("[input] ..." lines)
+  --record FILE        write the session as a script that `--script FILE`
+                       replays: its option lines and every event it was
+                       given, line by line as they come
   --help               this text
 
 Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
@@ -439,6 +444,8 @@ the simulated session (--surface, --language, --platform, --clock-start,
   context                            the GL context was re-created
   print                              print the scene tree
   print visible                      print it without the hidden subtrees
+  quit                               the platform closes the app: the game
+                                     ends as by its own quit
 
 An event stamped t is delivered between frames, before the first frame that
 starts at or after t; events of one time keep their order (script, then
@@ -447,8 +454,8 @@ background, but the simulated clock keeps running; touches and keys in the
 background are dropped. The session ends after the duration, or after the
 frame in which the game ends the director, with one summary line. Numbers
 are decimal; times and durations are at most 1000000 s. Exit status 0; 2
-for bad options, a bad script or a writable directory that cannot be made;
-3 when a file the start-up needs is missing, or a picture under the
+for bad options, a bad script, a recording that cannot be written or a
+writable directory that cannot be made; 3 when a file the start-up needs is missing, or a picture under the
 resource root cannot be read.
 )";
 }

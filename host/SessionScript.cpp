@@ -32,6 +32,7 @@ constexpr ActionName kActions[] = {
     {ScriptAction::Context, "context", false},
     {ScriptAction::Print, "print", false},
     {ScriptAction::PrintVisible, "print visible", false},
+    {ScriptAction::Quit, "quit", false},
 };
 
 // Commas and blanks both separate fields; runs of them count as one.

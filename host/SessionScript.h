@@ -18,7 +18,8 @@ enum class ScriptAction
     Foreground,
     Context,
     Print,
-    PrintVisible  // "print visible": the scene tree without its hidden subtrees
+    PrintVisible,  // "print visible": the scene tree without its hidden subtrees
+    Quit           // the platform closes the app (a window closed): the director ends, as the game's quit
 };
 
 const char* scriptActionName(ScriptAction action);

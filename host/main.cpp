@@ -11,6 +11,7 @@
 #include "host/GameNarration.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
+#include "host/SessionRecorder.h"
 #include "host/SessionScript.h"
 
 int main(const int argc, char** argv)
@@ -72,8 +73,18 @@ int main(const int argc, char** argv)
         return 2;
     }
 
+    // A recording that cannot be written is known before anything runs.
+    host::SessionRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, options, "quorvix", error)) {
+        std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+        return 2;
+    }
+
     const host::EntryPoints entryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
     host::HostSession session(options, script.events(), entryPoints, std::cout);
+    if (recorder.isOpen()) {
+        session.setRecorder(&recorder);
+    }
     host::GameNarration narration(std::cout, options.clockStart);
     if (options.narrate) {
         session.setFrameStepper([&narration](const float dt) {
