@@ -109,8 +109,11 @@ int main(const int argc, char** argv)
         session.setLiveInput([&window](const std::int64_t frame, std::vector<host::ScriptEvent>& events) {
             window.poll(frame, events);
         });
-        session.setAfterFrame(
-            [&window](const std::int64_t frame, const bool stepped) { window.afterFrame(frame, stepped); });
+        session.setAfterFrame([&window](const std::int64_t frame, const bool stepped) {
+            window.afterFrame(frame, stepped);
+            // Someone may be reading along (a terminal, a test): what the frame printed goes out with it.
+            std::cout.flush();
+        });
         const int status = session.run();
         std::cout << window.summary() << '\n';
         std::cout.flush();
