@@ -266,7 +266,8 @@ void GameWindow::afterFrame(const std::int64_t frame, const bool stepped)
     const Clock::time_point steppedAt = Clock::now();
     Clock::time_point drawnAt = steppedAt;
     // A frame of the background (no step, nothing changed) and a minimised window show nothing new.
-    if (stepped && !m_minimised) {
+    const bool shown = stepped && !m_minimised;
+    if (shown) {
         if (!engine::Director::shared().drawFrame(m_surface)) {
             m_surface.resize(m_surfaceWidth, m_surfaceHeight);
             std::fill(m_surface.rgba.begin(), m_surface.rgba.end(), std::uint8_t{0});
@@ -284,7 +285,12 @@ void GameWindow::afterFrame(const std::int64_t frame, const bool stepped)
     const Clock::time_point presentedAt = Clock::now();
 
     const double work = secondsBetween(m_slotStart, presentedAt);
-    if (stepped && work > m_heaviestSeconds) {
+    if (shown) {
+        m_stepTotal += secondsBetween(m_slotStart, steppedAt);
+        m_drawTotal += secondsBetween(steppedAt, drawnAt);
+        m_presentTotal += secondsBetween(drawnAt, presentedAt);
+    }
+    if (shown && work > m_heaviestSeconds) {
         m_heaviestSeconds = work;
         m_heaviestFrame = frame;
         m_heaviestStep = secondsBetween(m_slotStart, steppedAt);
@@ -312,7 +318,8 @@ void GameWindow::afterFrame(const std::int64_t frame, const bool stepped)
 
 std::string GameWindow::summary() const
 {
-    char line[320];
+    char line[400];
+    const double perFrame = 1000.0 / static_cast<double>(std::max<std::int64_t>(1, m_shown));
     if (m_heaviestSeconds < 0.0) {
         std::snprintf(line, sizeof line, "window: %lld frame(s) shown, %lld late", static_cast<long long>(m_shown),
                       static_cast<long long>(m_late));
@@ -320,11 +327,13 @@ std::string GameWindow::summary() const
     }
     std::snprintf(line, sizeof line,
                   "window: %lld frame(s) shown, %lld late, heaviest frame %lld at %.3f s: %.1f ms "
-                  "(step %.1f, draw %.1f, present %.1f) in %s",
+                  "(step %.1f, draw %.1f, present %.1f) in %s; mean %.1f ms (step %.1f, draw %.1f, present %.1f)",
                   static_cast<long long>(m_shown), static_cast<long long>(m_late),
                   static_cast<long long>(m_heaviestFrame), static_cast<double>(m_heaviestFrame) * kFrameSeconds,
                   m_heaviestSeconds * 1000.0, m_heaviestStep * 1000.0, m_heaviestDraw * 1000.0,
-                  m_heaviestPresent * 1000.0, m_heaviestScene.c_str());
+                  m_heaviestPresent * 1000.0, m_heaviestScene.c_str(),
+                  (m_stepTotal + m_drawTotal + m_presentTotal) * perFrame, m_stepTotal * perFrame,
+                  m_drawTotal * perFrame, m_presentTotal * perFrame);
     return line;
 }
 

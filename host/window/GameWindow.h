@@ -37,7 +37,7 @@ public:
     void afterFrame(std::int64_t frame, bool stepped);
 
     // "window: 612 frame(s) shown, 0 late, heaviest frame 31 at 0.517 s: 9.1 ms (step 6.0, draw 2.8,
-    // present 0.3) in CLogoScene"
+    // present 0.3) in CLogoScene; mean 4.2 ms (step 0.9, draw 2.9, present 0.4)"
     std::string summary() const;
 
     int windowWidth() const { return m_windowWidth; }
@@ -82,6 +82,10 @@ private:
     double m_heaviestDraw = 0.0;
     double m_heaviestPresent = 0.0;
     std::string m_heaviestScene;
+    // Sums over the shown frames, for their means.
+    double m_stepTotal = 0.0;
+    double m_drawTotal = 0.0;
+    double m_presentTotal = 0.0;
 };
 
 }  // namespace host
