@@ -11,8 +11,10 @@
 #include "Framework/CSingleton.h"
 #include "Services/CServiceSettings.h"
 #include "host/GameNarration.h"
+#include "host/Screenshots.h"
 #include "host/SessionRecorder.h"
 #include "host/SessionScript.h"
+#include "host/social/SocialSession.h"
 
 namespace host {
 
@@ -80,6 +82,14 @@ int hostMain(const int argc, const char* const* const argv, const HostProgram& p
     for (const double at : options.printVisibleAt) {
         script.add({at, ScriptAction::PrintVisible, 0.0f, 0.0f});
     }
+    std::vector<ScriptEvent> screenshots;
+    if (!screenshotEvents(options, screenshots, error)) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", name, error.c_str());
+        return 2;
+    }
+    for (const ScriptEvent& event : screenshots) {
+        script.add(event);
+    }
     if (!script.finish(error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
@@ -87,6 +97,31 @@ int hostMain(const int argc, const char* const* const argv, const HostProgram& p
 
     if (options.resourceRoot.empty()) {
         options.resourceRoot = defaultResourceRoot();
+    }
+
+    // A recording that cannot be written is known before anything runs. It names the profile as this
+    // session read it.
+    SessionRecorder recorder;
+    if (!options.recordFile.empty()) {
+        HostOptions recorded = options;
+        recorded.socialProfile = SocialSession::profilePath(options, argc, argv);
+        if (!recorder.open(options.recordFile, recorded, name, error)) {
+            std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+            return 2;
+        }
+        if (!recorder.notice().empty()) {
+            std::fprintf(stderr, "%s: %s\n", name, recorder.notice().c_str());
+        }
+    }
+
+    // The social player's Java side and the game server beside the session, before anything runs.
+    SocialSession social;
+    if (!social.prepare(options, argc, argv, error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        return 2;
+    }
+    if (!social.serverUrl().empty()) {
+        options.serverUrl = social.serverUrl();
     }
 
     // Set before the game starts, so the game's own settings file does not replace it.
@@ -97,25 +132,29 @@ int hostMain(const int argc, const char* const* const argv, const HostProgram& p
         return 2;
     }
 
-    // A recording that cannot be written is known before anything runs.
-    SessionRecorder recorder;
-    if (!options.recordFile.empty() && !recorder.open(options.recordFile, options, name, error)) {
-        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-        return 2;
-    }
-
-    const EntryPoints entryPoints{&JNI_OnLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
+    const EntryPoints entryPoints{&SocialSession::onLoad, &Java_org_quorvix_engine_GameRenderer_nativeInit};
     HostSession session(options, script.events(), entryPoints, std::cout);
     if (recorder.isOpen()) {
         session.setRecorder(&recorder);
     }
     GameNarration narration(std::cout, options.clockStart);
-    if (options.narrate) {
-        session.setFrameStepper([&narration](const float dt) {
+    if (options.narrate || social.active()) {
+        session.setFrameStepper([&narration, &social, narrate = options.narrate](const float dt) {
+            social.beforeFrame();
             engine::Director::shared().stepFrame(dt);
-            narration.afterFrame();
+            if (narrate) {
+                narration.afterFrame();
+            }
         });
     }
+    session.setBeforeGame([&social, name] {
+        std::string failure;
+        if (!social.writePlayerRecord(failure)) {
+            std::fprintf(stderr, "%s: %s\n", name, failure.c_str());
+            return false;
+        }
+        return true;
+    });
     // The host knows no game class; the board describes itself.
     session.setNodeNotes([](const engine::Node& node, std::vector<std::string>& lines) {
         if (const auto* const board = dynamic_cast<const CPlayBoard*>(&node)) {

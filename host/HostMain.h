@@ -20,8 +20,10 @@ struct HostProgram
 };
 
 // The programs' main: reads the command line and the script, opens the recording (a recording that
-// cannot be written ends here, with status 2), sets the server address, makes the session with the
-// game's entry points, narration and board notes, and hands it to `program.run`.
+// cannot be written ends here, with status 2), adds the screenshots asked for, prepares the social
+// player's Java side and fake server (--social, --with-fake-server), sets the server address, makes the
+// session with the game's entry points, narration, social hooks and board notes, and hands it to
+// `program.run`.
 int hostMain(int argc, const char* const* argv, const HostProgram& program);
 
 }  // namespace host

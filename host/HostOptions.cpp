@@ -247,6 +247,23 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             options.help = true;
             continue;
         }
+        // The social player's options (see docs/host.md).
+        if (name == "--with-fake-server" || name == "--social") {
+            if (name == "--with-fake-server") {
+                options.withFakeServer = true;
+                if (hasValue) {
+                    error = "--with-fake-server takes no value";
+                    return false;
+                }
+                continue;
+            }
+            if (!hasValue && i + 1 >= argc) {
+                error = "--social needs a value";
+                return false;
+            }
+            options.socialProfile = hasValue ? value : argv[++i];
+            continue;
+        }
         if (name == "--narrate") {
             if (hasValue) {
                 error = "--narrate takes no value";
@@ -266,7 +283,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
         static const char* const kValued[] = {"--surface",    "--language", "--platform", "--clock-start",
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
-                                              "--server-url", "--print-visible-at", "--record"};
+                                              "--server-url", "--print-visible-at",
+                                              "--screenshot", "--screenshots", "--screenshot-every", "--record"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -337,6 +355,27 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
                 return bad("seconds, 0 to 1000000");
             }
             options.printVisibleAt.push_back(at);
+        } else if (name == "--screenshot") {
+            ScreenshotRequest request;
+            if (!parseSeconds(value, request.atSeconds) || request.atSeconds > kMaxSessionSeconds) {
+                return bad("seconds, 0 to 1000000, then the picture's file");
+            }
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--screenshot needs a time and a file (--screenshot 12.5 menu.png)";
+                return false;
+            }
+            request.file = argv[++i];
+            options.screenshots.push_back(request);
+        } else if (name == "--screenshots") {
+            if (value.empty()) {
+                return bad("a folder");
+            }
+            options.screenshotsDir = value;
+        } else if (name == "--screenshot-every") {
+            if (!parseSeconds(value, options.screenshotEverySeconds) || options.screenshotEverySeconds <= 0.0 ||
+                options.screenshotEverySeconds > kMaxSessionSeconds) {
+                return bad("seconds above 0, at most 1000000");
+            }
         }
     }
     if (!clockStart.empty() && !parseClockStart(clockStart, options.utcOffsetSeconds, options.clockStart)) {
@@ -416,6 +455,11 @@ Usage: quorvix [options]
                        else the source tree's Resources)
   --server-url URL     the game server's base address, over the one of
                        services.json (https, or http to 127.0.0.1/localhost)
+  --social FILE.json   a social player's profile: the Java side answers as it
+                       says (see docs/host.md); a script's option line may name
+                       it, read from the script's folder
+  --with-fake-server   run the fake game server beside the session, seeded
+                       from the profile, in place of --server-url
   --duration SECONDS   simulated time to run (default 10)
   --script FILE        timed events, one per line (see below)
   --event "t,action[,x,y]"   one more timed event; repeatable
@@ -429,13 +473,22 @@ Usage: quorvix [options]
   --record FILE        write the session as a script that `--script FILE`
                        replays: its option lines and every event it was
                        given, line by line as they come
+  --screenshot T FILE  write the screen at time T as a PNG file (the surface
+                       in pixels); repeatable
+  --screenshots DIR    the folder of the script's screenshot actions and of
+                       --screenshot-every (default: the working directory
+                       for the script's); made when missing
+  --screenshot-every S a picture every S seconds (at S, 2S, ... up to the
+                       duration) into --screenshots DIR, named
+                       at-SSSSSS.SSSs.png; needs --screenshots
   --help               this text
 
 Script lines: "[at] t, action[, x, y]", t in seconds of simulated time,
 x and y in surface pixels (origin top left, y down). '#' starts a comment.
 A script may open with option lines, "#! --seed 7 --duration 160", that set
 the simulated session (--surface, --language, --platform, --clock-start,
---utc-offset, --seed, --duration); the command line wins over them.
+--utc-offset, --seed, --duration, --social, --with-fake-server); the
+command line wins over them.
   touch x y, move x y, release x y   one finger; a touch that begins outside
                                      the design area is ignored, with its
                                      moves and release
@@ -444,6 +497,9 @@ the simulated session (--surface, --language, --platform, --clock-start,
   context                            the GL context was re-created
   print                              print the scene tree
   print visible                      print it without the hidden subtrees
+  screenshot NAME.png                the screen as a PNG, into --screenshots
+                                     DIR or the working directory; NAME is
+                                     a plain file name (no '/', no '..')
   quit                               the platform closes the app: the game
                                      ends as by its own quit
 
@@ -453,10 +509,13 @@ starts at or after t; events of one time keep their order (script, then
 background, but the simulated clock keeps running; touches and keys in the
 background are dropped. The session ends after the duration, or after the
 frame in which the game ends the director, with one summary line. Numbers
-are decimal; times and durations are at most 1000000 s. Exit status 0; 2
-for bad options, a bad script, a recording that cannot be written or a
-writable directory that cannot be made; 3 when a file the start-up needs is missing, or a picture under the
-resource root cannot be read.
+are decimal; times and durations are at most 1000000 s. Exit status 0; 1
+when a screenshot could not be drawn or written (one line on stderr each);
+2 for bad options, a bad script, a recording that cannot be written, a
+writable directory that cannot be made, a screenshot folder that cannot be
+written, or screenshots of a surface wider or taller than 4096 px; 3 when a
+file the start-up needs is missing, or a picture under the resource root
+cannot be read.
 )";
 }
 

@@ -20,6 +20,13 @@ constexpr std::uint64_t kDefaultSeed = 1;
 // refused as bad numbers.
 constexpr double kMaxSessionSeconds = 1e6;
 
+// One --screenshot: the picture of the screen at a time of the session, written to a file.
+struct ScreenshotRequest
+{
+    double atSeconds = 0.0;
+    std::string file;  // as given: relative to the working directory
+};
+
 // The host's command line, read.
 struct HostOptions
 {
@@ -39,6 +46,8 @@ struct HostOptions
     std::vector<std::string> events;  // "t,action,x,y"
     std::vector<double> printAt;
     bool narrate = false;  // a line for each screen reached and each settled coin or score change
+    std::string socialProfile;    // --social: a social player's profile; empty: the recording Java side
+    bool withFakeServer = false;  // --with-fake-server: the fake game server runs beside the session
     bool help = false;
     // The script's option lines as the summary line lists them ("--seed 7 --duration 160"), followed by
     // the names the command line set over them; empty without option lines.
@@ -46,6 +55,10 @@ struct HostOptions
     // Readable prints and input.
     std::vector<double> printVisibleAt;  // prints that leave hidden subtrees out
     bool traceInput = false;             // log which handler took each touch and key
+    // Pictures of the screen (host/Screenshots.h).
+    std::vector<ScreenshotRequest> screenshots;  // --screenshot T FILE
+    std::string screenshotsDir;                  // --screenshots DIR: the script's pictures and the timed ones
+    double screenshotEverySeconds = 0.0;         // --screenshot-every S; 0: none
 };
 
 // Whether a text is a plain decimal number: an optional sign, digits with at most one '.', and an

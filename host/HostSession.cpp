@@ -23,6 +23,7 @@
 #include "Engine/widgets/Menu.h"
 #include "Engine/widgets/MenuItem.h"
 #include "host/SceneTreePrinter.h"
+#include "host/Screenshots.h"
 
 namespace host {
 
@@ -124,7 +125,12 @@ bool HostSession::setUpPlatform()
 
 int HostSession::run()
 {
-    if (!setUpPlatform()) {
+    std::string screenshotError;
+    if (!prepareScreenshots(m_options, m_events, screenshotError)) {
+        std::fprintf(stderr, "quorvix: %s\n", screenshotError.c_str());
+        return 2;
+    }
+    if (!setUpPlatform() || (m_beforeGame && !m_beforeGame())) {
         return 2;
     }
     if (m_entryPoints.onLoad != nullptr) {
@@ -248,7 +254,7 @@ int HostSession::run()
             m_unreadablePicture.c_str(), files.resourceRoot().c_str(), where.c_str());
         return 3;
     }
-    return 0;
+    return m_screenshotFailed ? 1 : 0;
 }
 
 void HostSession::deliver(const ScriptEvent& event)
@@ -320,16 +326,45 @@ void HostSession::deliver(const ScriptEvent& event)
         case ScriptAction::Quit:
             engine::Director::shared().end();
             break;
+        case ScriptAction::Screenshot:
+            takeScreenshot(event);
+            break;
     }
+}
+
+void HostSession::takeScreenshot(const ScriptEvent& event)
+{
+    std::string error;
+    const engine::Surface* const shown = m_shownFrame ? m_shownFrame() : nullptr;
+    const bool written = shown != nullptr ? writeSurfacePicture(event.picture, *shown, error)
+                                          : writeScreenshot(event.picture, m_surface, error);
+    if (!written) {
+        std::fprintf(stderr, "quorvix: screenshot at %g s: %s\n", event.timeSeconds, error.c_str());
+        m_screenshotFailed = true;
+        return;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "[screenshot] at %.3f s (frame %lld), %dx%d px: ", event.timeSeconds,
+                  static_cast<long long>(m_framesStepped), m_surface.widthPx, m_surface.heightPx);
+    m_out << line << event.picture << '\n';
 }
 
 void HostSession::printTree(const ScriptEvent& event, const bool visibleOnly)
 {
     char header[112];
     // The frames stepped so far, as the summary line counts them.
-    std::snprintf(header, sizeof header, "--- scene tree at %.3f s (frame %lld)%s ---", event.timeSeconds,
+    std::snprintf(header, sizeof header, "--- scene tree at %.3f s (frame %lld)%s", event.timeSeconds,
                   static_cast<long long>(m_framesStepped), visibleOnly ? ", visible nodes" : "");
-    m_out << header << '\n';
+    // The pictures taken between the same frames show what this print lists.
+    std::string pictures;
+    const std::int64_t frame = firstFrameAtOrAfter(event.timeSeconds, kFrameSeconds);
+    for (const ScriptEvent& other : m_events) {
+        if (other.action == ScriptAction::Screenshot &&
+            firstFrameAtOrAfter(other.timeSeconds, kFrameSeconds) == frame) {
+            pictures += (pictures.empty() ? ", picture " : ", ") + other.picture;
+        }
+    }
+    m_out << header << pictures << " ---\n";
     printSceneTree(engine::Director::shared().runningScene(), m_out, PrintOptions{visibleOnly, m_nodeNotes});
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/base/Geometry.h"
+#include "Engine/graphics/Surface.h"
 #include "Engine/input/InputTrace.h"
 #include "host/HostOptions.h"
 #include "host/SceneTreePrinter.h"
@@ -55,6 +56,9 @@ public:
     // session learns that the game ended.
     void setFrameStepper(std::function<void(float)> stepFrame) { m_stepFrame = std::move(stepFrame); }
     void setEndCheck(std::function<bool()> hasEnded) { m_hasEnded = std::move(hasEnded); }
+    // Runs once the writable folder is set, before the game is loaded (the files a phone already holds);
+    // false ends the session with exit 2.
+    void setBeforeGame(std::function<bool()> beforeGame) { m_beforeGame = std::move(beforeGame); }
     // Lines the game adds under its own nodes in every print (the board's grid).
     void setNodeNotes(NodeNotes notes) { m_nodeNotes = std::move(notes); }
 
@@ -68,12 +72,16 @@ public:
     {
         m_afterFrame = std::move(afterFrame);
     }
+    // The frame a live platform shows (the window host's last shown frame), or null while none is
+    // shown; when set, a screenshot writes it instead of drawing the scene anew (borrowed).
+    void setShownFrame(std::function<const engine::Surface*()> shownFrame) { m_shownFrame = std::move(shownFrame); }
     // Writes every event the session is given, as it comes, and the session's end (borrowed; outlives run()).
     void setRecorder(SessionRecorder* recorder) { m_recorder = recorder; }
 
-    // The exit status: 0; 2 when the writable directory cannot be made; 3 when a file the start-up needs
-    // was missing (the engine raised its box for it), or a picture under the resource root could not be
-    // read (one line on stderr names the first).
+    // The exit status: 0; 1 when a screenshot could not be drawn or written; 2 when the writable directory
+    // cannot be made, a screenshot cannot be written where it is asked (host/Screenshots.h) or the
+    // before-game step fails; 3 when a file the start-up needs was missing (the engine raised its box for
+    // it), or a picture under the resource root could not be read (one line on stderr names the first).
     int run();
 
     std::int64_t framesStepped() const { return m_framesStepped; }
@@ -84,6 +92,7 @@ private:
     void deliver(const ScriptEvent& event);
     void deliverTouch(const ScriptEvent& event);
     void printTree(const ScriptEvent& event, bool visibleOnly);
+    void takeScreenshot(const ScriptEvent& event);
     // One "[input] ..." line: which handler took a touch or key.
     void traceInput(const engine::InputTrace& trace);
 
@@ -98,6 +107,8 @@ private:
     std::vector<ScriptEvent> m_liveEvents;  // reused from frame to frame
     SessionRecorder* m_recorder = nullptr;  // borrowed
     std::int64_t m_frame = 0;               // the frame slot the events are delivered before
+    std::function<bool()> m_beforeGame;
+    std::function<const engine::Surface*()> m_shownFrame;
 
     bool m_inBackground = false;
     bool m_touchDown = false;
@@ -110,6 +121,8 @@ private:
     std::string
         m_unreadablePicture;  // the first picture under the resource root that gave no image, as named
     NodeNotes m_nodeNotes;
+    engine::Surface m_surface;        // the screenshots' pixels, kept between pictures
+    bool m_screenshotFailed = false;  // a picture could not be drawn or written: exit 1
 };
 
 }  // namespace host

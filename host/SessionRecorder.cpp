@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "Engine/platform/Application.h"
 
@@ -97,13 +99,39 @@ std::string utcOffsetText(const int seconds)
     return text;
 }
 
-std::string recordedOptions(const HostOptions& options)
+std::string recordedOptions(const HostOptions& options, const std::string& socialProfile)
 {
-    return "--surface " + std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight) +
-           " --language " + engine::languageName(options.language) + " --platform " +
-           engine::targetPlatformName(options.platform) + " --seed " +
-           std::to_string(options.seed.value_or(kDefaultSeed)) + " --clock-start " +
-           utcDateText(options.clockStart) + " --utc-offset " + utcOffsetText(options.utcOffsetSeconds);
+    std::string line =
+        "--surface " + std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight) +
+        " --language " + engine::languageName(options.language) + " --platform " +
+        engine::targetPlatformName(options.platform) + " --seed " +
+        std::to_string(options.seed.value_or(kDefaultSeed)) + " --clock-start " +
+        utcDateText(options.clockStart) + " --utc-offset " + utcOffsetText(options.utcOffsetSeconds);
+    if (!socialProfile.empty()) {
+        line += " --social " + socialProfile;
+    }
+    if (options.withFakeServer) {
+        line += " --with-fake-server";
+    }
+    return line;
+}
+
+std::string recordedProfilePath(const std::string& profile, const std::string& recording)
+{
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(profile, failed).lexically_normal();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(recording, failed).lexically_normal().parent_path();
+    if (failed) {
+        return {};
+    }
+    const std::string relative = whole.lexically_relative(folder).generic_string();
+    // Outside the folder ("../x.json") or not expressible from it at all.
+    if (relative.empty() || relative == "." || relative.rfind("..", 0) == 0 ||
+        relative.find_first_of(" \t\r") != std::string::npos) {
+        return {};
+    }
+    return relative;
 }
 
 std::string recordedEventLine(const ScriptEvent& event)
@@ -112,6 +140,16 @@ std::string recordedEventLine(const ScriptEvent& event)
     if (event.action == ScriptAction::Touch || event.action == ScriptAction::Move ||
         event.action == ScriptAction::Release) {
         line += ", " + shortestDecimal(event.x) + ", " + shortestDecimal(event.y);
+    } else if (event.action == ScriptAction::Screenshot) {
+        // A script's picture is a plain name: the replay writes it into its own --screenshots folder
+        // or working directory, wherever this session wrote it. A name no script may hold (a
+        // --screenshot file not ending in .png) stays a comment, so the recording still replays.
+        const std::string name = std::filesystem::path(event.picture).filename().string();
+        std::string refused;
+        line += " " + name;
+        if (!isPlainPictureName(name, refused)) {
+            line = "# " + line + " (not replayed: " + refused + ")";
+        }
     }
     return line;
 }
@@ -132,7 +170,18 @@ bool SessionRecorder::open(const std::string& path, const HostOptions& options, 
         error = "cannot write the recording \"" + path + "\": " + std::strerror(errno);
         return false;
     }
-    const std::string optionLine = "#! " + recordedOptions(options);
+    std::string profile;
+    m_notice.clear();
+    if (!options.socialProfile.empty()) {
+        profile = recordedProfilePath(options.socialProfile, path);
+        if (profile.empty()) {
+            m_notice = "the recording leaves --social out of its option lines: the profile \"" +
+                       options.socialProfile +
+                       "\" is not inside the recording's folder (or its path holds a blank); replay it with "
+                       "--social " + options.socialProfile;
+        }
+    }
+    const std::string optionLine = "#! " + recordedOptions(options, profile);
     writeLine(optionLine);
     m_durationValueOffset = static_cast<long long>(optionLine.size() + 1 + std::strlen(kDurationLineStart));
     writeLine(kDurationLineStart + std::string(kDurationWidth, ' '));

@@ -24,8 +24,15 @@ std::string utcDateText(std::int64_t secondsSince1970);
 std::string utcOffsetText(int seconds);
 
 // The simulated session's option line of a recording: everything the option lines may set but the
-// duration, in their command-line form ("--surface 640x960 --language korean ... --utc-offset +00:00").
-std::string recordedOptions(const HostOptions& options);
+// duration, in their command-line form ("--surface 640x960 --language korean ... --utc-offset +00:00"),
+// then "--social FILE" when `socialProfile` is given (a path from the recording's folder) and
+// "--with-fake-server" when the session ran one.
+std::string recordedOptions(const HostOptions& options, const std::string& socialProfile = {});
+
+// The profile `profile` (the path the session read it from) as an option line of a recording written to
+// `recording` names it: its path from the recording's folder, which a script's option line reads. Empty
+// when it lies outside that folder or its path holds a blank, which no option line can name.
+std::string recordedProfilePath(const std::string& profile, const std::string& recording);
 
 // One event as a script line: "12.516667, touch, 320, 800", "8.5, print visible".
 std::string recordedEventLine(const ScriptEvent& event);
@@ -47,10 +54,14 @@ public:
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
     // Creates (or empties) the file and writes its option lines; false with a message when it cannot.
-    // `program` names the recording host in the file's comment.
+    // `program` names the recording host in the file's comment. `options.socialProfile` is the path the
+    // session reads the profile from; a profile outside the recording's folder is left out of the option
+    // lines (a script names only profiles of its own folder), and notice() says so and how to replay.
     bool open(const std::string& path, const HostOptions& options, const std::string& program,
               std::string& error);
     bool isOpen() const { return m_fd >= 0; }
+    // After open(): what the replay must be told besides the recording, or empty.
+    const std::string& notice() const { return m_notice; }
 
     // An event delivered (or dropped in the background) before frame `frame`.
     void record(const ScriptEvent& event, std::int64_t frame);
@@ -66,6 +77,7 @@ private:
 
     int m_fd = -1;  // owned
     std::string m_path;
+    std::string m_notice;
     long long m_durationValueOffset = 0;  // where the duration's value starts in the file
     std::int64_t m_durationFrame = -1;    // the frame the duration line names now
     bool m_failed = false;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/HostOptions.h"
+#include "host/PathInFolder.h"
 
 namespace host {
 
@@ -33,6 +34,7 @@ constexpr ActionName kActions[] = {
     {ScriptAction::Print, "print", false},
     {ScriptAction::PrintVisible, "print visible", false},
     {ScriptAction::Quit, "quit", false},
+    {ScriptAction::Screenshot, "screenshot", false},
 };
 
 // Commas and blanks both separate fields; runs of them count as one.
@@ -71,7 +73,8 @@ bool parseNumber(const std::string& text, double& value)
 const std::vector<std::string>& SessionScript::scriptOptionNames()
 {
     static const std::vector<std::string> kNames = {
-        "--surface", "--language", "--platform", "--clock-start", "--utc-offset", "--seed", "--duration"};
+        "--surface", "--language", "--platform", "--clock-start", "--utc-offset", "--seed", "--duration",
+        "--social",  "--with-fake-server"};
     return kNames;
 }
 
@@ -109,7 +112,18 @@ bool SessionScript::addOptionLine(const std::string_view options, std::string& e
             error = "an option line sets only the simulated session (" + names + "), not " + name;
             return false;
         }
-        if (name.size() == argument.size()) {
+        if (name == "--social") {
+            // A script names a profile of its own folder, never a file elsewhere on the machine.
+            const std::string value = name.size() < argument.size() ? argument.substr(name.size() + 1)
+                                      : i + 1 < arguments.size() ? arguments[i + 1]
+                                                                 : std::string();
+            if (!value.empty() && !staysInFolder(value)) {
+                error = "--social in an option line names a profile inside the script's folder, not \"" + value +
+                        "\"";
+                return false;
+            }
+        }
+        if (name.size() == argument.size() && name != "--with-fake-server") {
             ++i;  // its value; a missing one is reported below
         }
     }
@@ -123,6 +137,21 @@ bool SessionScript::addOptionLine(const std::string_view options, std::string& e
         return false;
     }
     m_optionArguments.insert(m_optionArguments.end(), arguments.begin(), arguments.end());
+    return true;
+}
+
+bool isPlainPictureName(const std::string& name, std::string& error)
+{
+    const std::string ending = ".png";
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        error = "the picture \"" + name + "\" is not a plain file name (no '/', '\\' or '..')";
+        return false;
+    }
+    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
+        error = "the picture \"" + name + "\" is not a file name ending in .png";
+        return false;
+    }
     return true;
 }
 
@@ -167,6 +196,19 @@ bool SessionScript::parseLine(const std::string_view line, ScriptEvent& event, b
     event.action = found->action;
     if (found->action == ScriptAction::Print && fields.size() == 3 && fields[2] == "visible") {
         event.action = ScriptAction::PrintVisible;
+        isEvent = true;
+        return true;
+    }
+    if (found->action == ScriptAction::Screenshot) {
+        if (fields.size() != 3) {
+            error = "screenshot takes one file name (screenshot menu.png)";
+            return false;
+        }
+        if (!isPlainPictureName(fields[2], error)) {
+            return false;
+        }
+        event.picture = fields[2];
+        event.inScreenshotsFolder = true;
         isEvent = true;
         return true;
     }

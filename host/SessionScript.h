@@ -19,25 +19,41 @@ enum class ScriptAction
     Context,
     Print,
     PrintVisible,  // "print visible": the scene tree without its hidden subtrees
-    Quit           // the platform closes the app (a window closed): the director ends, as the game's quit
+    Quit,          // the platform closes the app (a window closed): the director ends, as the game's quit
+    Screenshot     // "screenshot NAME.png": the screen as a PNG file
 };
 
 const char* scriptActionName(ScriptAction action);
 
 struct ScriptEvent
 {
+    // The four fields every event has, in the order the callers give them; a screenshot sets its file after.
+    ScriptEvent(const double atSeconds = 0.0, const ScriptAction what = ScriptAction::Print, const float atX = 0.0f,
+                const float atY = 0.0f)
+        : timeSeconds(atSeconds), action(what), x(atX), y(atY)
+    {
+    }
+
     double timeSeconds = 0.0;
     ScriptAction action = ScriptAction::Print;
     float x = 0.0f;  // surface pixels, origin top left, for the touch actions
     float y = 0.0f;
+    // A screenshot's file: a script's plain name, which goes into the screenshots folder
+    // (`inScreenshotsFolder`), or a path of --screenshot, as given.
+    std::string picture;
+    bool inScreenshotsFolder = false;
 };
+
+// Whether a script's picture name is a plain file name: not empty, ending in ".png", without '/', '\\' or
+// "..", so that a script writes only into the folder it is given. False with a message otherwise.
+bool isPlainPictureName(const std::string& name, std::string& error);
 
 // The session's timed events, from a script file and from options.
 //
 // One event per line: "[at] t, action[, x, y]". Fields are separated by
 // commas and/or blanks; t is in seconds of simulated time; x and y (surface
 // pixels) are required for touch, move and release and not allowed for the
-// others. Blank lines and lines starting with '#' are skipped.
+// others; screenshot takes one plain file name. Blank lines and lines starting with '#' are skipped.
 //
 // finish() orders the events by time, keeping the order of arrival among
 // equal times (file lines first, then options, as added), and checks the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "Board/CBlock.h"
@@ -436,21 +438,28 @@ void CPlayBoard::DescribeGrid(std::vector<std::string>& lines) const
         std::string line;
         for (int column = 0; column < m_nColumn; ++column) {
             const CBlock* const block = GetBlock(row, column);
-            std::string cell = ".";
+            // Each cell right-aligned in three characters, at least one blank before it.
+            char cell[16] = ".";
             if (block != nullptr && block->GetState() != CBlock::eBLOCK_STATE_REMOVED &&
                 block->GetColor() > 0) {
                 const int colour = block->GetColor();
                 const char letter = colour <= 5 ? kColourLetters[colour - 1] : '?';
                 if (block->IsBomb()) {
-                    cell = (block->GetItemType() == CBlock::eBLOCK_TYPE_GOLD_BOMB ? "*" : "") +
-                           std::to_string(block->GetShownBombSeconds());
+                    std::snprintf(cell, sizeof cell, "%s%d",
+                                  block->GetItemType() == CBlock::eBLOCK_TYPE_GOLD_BOMB ? "*" : "",
+                                  block->GetShownBombSeconds());
                 } else if (block->GetKind() == CBlock::eBLOCK_KIND_ITEM) {
-                    cell = std::string(1, letter == '?' ? letter : static_cast<char>(letter - 'A' + 'a'));
+                    cell[0] = letter == '?' ? letter : static_cast<char>(letter - 'A' + 'a');
+                    cell[1] = '\0';
                 } else {
-                    cell = std::string(1, letter);
+                    cell[0] = letter;
+                    cell[1] = '\0';
                 }
             }
-            line += std::string(cell.size() < 3 ? 3 - cell.size() : 1, ' ') + cell;
+            char padded[24];
+            const int width = std::strlen(cell) < 3 ? 3 : static_cast<int>(std::strlen(cell)) + 1;
+            std::snprintf(padded, sizeof padded, "%*s", width, cell);
+            line += padded;
         }
         lines.push_back(line);
     }

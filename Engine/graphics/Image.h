@@ -20,6 +20,12 @@ public:
 
     // The picture of PNG bytes, or none when they are not a readable PNG.
     static std::optional<Image> decodePng(const unsigned char* bytes, std::size_t size);
+    // The size a PNG's header gives, without decoding its pixels; false when
+    // the bytes do not start as a PNG or the size is refused as corrupt.
+    static bool readPngSize(const unsigned char* bytes, std::size_t size, int& widthPx, int& heightPx);
+    // How many PNGs this process has decoded (fully read), for the checks
+    // that a session which draws nothing decodes nothing.
+    static unsigned long long decodeCount();
     // The picture of a PNG file: a resource name or an absolute path (the
     // writable folder). None when the file is missing or not a readable PNG.
     static std::optional<Image> loadPng(const std::string& nameOrPath);

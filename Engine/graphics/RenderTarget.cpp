@@ -12,6 +12,25 @@ namespace engine {
 
 namespace {
 
+Rect unionOf(const Rect& a, const Rect& b)
+{
+    if (a.size.width <= 0.0f || a.size.height <= 0.0f) {
+        return b;
+    }
+    const float x0 = std::min(a.minX(), b.minX());
+    const float y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+Rect intersectionOf(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.minX(), b.minX());
+    const float y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX());
+    const float y1 = std::min(a.maxY(), b.maxY());
+    return x0 < x1 && y0 < y1 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
 std::uint8_t unitToByte(const float v)
 {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -152,8 +171,13 @@ void RenderTarget::resolvePixels()
         return;
     }
     m_resolving = true;
+    // What was drawn since a transparent clear bounds the texels that are
+    // not transparent, so the screen can skip the rest of a mostly empty target.
+    Rect bounds = m_texture->contentBoundsPx();
     std::vector<std::uint8_t>& pixels = m_texture->writablePixels();
+    const Rect whole(0.0f, 0.0f, static_cast<float>(widthPx()), static_cast<float>(heightPx()));
     if (m_pendingClear) {
+        bounds = m_pendingClear->a == 0 ? Rect() : whole;
         const Color4 c = *m_pendingClear;
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
             pixels[i] = c.r;
@@ -165,7 +189,12 @@ void RenderTarget::resolvePixels()
     }
     for (const DrawCommand& command : m_context.commands()) {
         rasterizeDraw(command, pixels.data(), widthPx(), heightPx());
+        // Window y runs up, texel rows down.
+        const Rect& w = command.windowRect;
+        bounds = unionOf(bounds, Rect(std::floor(w.minX()), std::floor(static_cast<float>(heightPx()) - w.maxY()),
+                                      std::ceil(w.size.width) + 1.0f, std::ceil(w.size.height) + 1.0f));
     }
+    m_texture->setContentBoundsPx(intersectionOf(bounds, whole));
     m_context.clearCommands();
     m_resolving = false;
 }

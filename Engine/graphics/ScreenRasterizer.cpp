@@ -104,34 +104,46 @@ struct Walk
     std::int64_t dv = 0;
 };
 
-template <BlendPath kPath>
+// kPlain: no tint and full opacity, so a texel is the source as it stands.
+// kClamp: some sample of the span falls past the texture rectangle.
+template <BlendPath kPath, bool kPlain, bool kClamp>
 void drawSpan(std::uint8_t* out, const int count, Walk walk, const Sampler& sampler, const Paint& paint)
 {
     for (int i = 0; i < count; ++i, out += 4, walk.u += walk.du, walk.v += walk.dv) {
-        const std::int64_t col = std::clamp<std::int64_t>(walk.u >> 16, sampler.colMin, sampler.colMax);
-        const std::int64_t row = std::clamp<std::int64_t>(walk.v >> 16, sampler.rowMin, sampler.rowMax);
+        std::int64_t col = walk.u >> 16;
+        std::int64_t row = walk.v >> 16;
+        if constexpr (kClamp) {
+            col = std::clamp(col, sampler.colMin, sampler.colMax);
+            row = std::clamp(row, sampler.rowMin, sampler.rowMax);
+        }
         const std::uint8_t* const t =
             sampler.texels + static_cast<std::size_t>(row) * sampler.rowBytes + static_cast<std::size_t>(col) * 4u;
         int sa = t[3];
-        if (paint.opacity != 255) {
-            sa = div255(sa * paint.opacity);
-        }
         int sr = t[0];
         int sg = t[1];
         int sb = t[2];
-        if (paint.tinted) {
-            sr = div255(sr * paint.tintR);
-            sg = div255(sg * paint.tintG);
-            sb = div255(sb * paint.tintB);
+        if constexpr (!kPlain) {
+            if (paint.opacity != 255) {
+                sa = div255(sa * paint.opacity);
+            }
+            if (paint.tinted) {
+                sr = div255(sr * paint.tintR);
+                sg = div255(sg * paint.tintG);
+                sb = div255(sb * paint.tintB);
+            }
         }
         if constexpr (kPath == BlendPath::Alpha) {
             if (sa == 0) {
                 continue;
             }
             if (sa == 255) {
-                out[0] = static_cast<std::uint8_t>(sr);
-                out[1] = static_cast<std::uint8_t>(sg);
-                out[2] = static_cast<std::uint8_t>(sb);
+                if constexpr (kPlain) {
+                    std::memcpy(out, t, 4);  // its alpha is 255, as the screen's
+                } else {
+                    out[0] = static_cast<std::uint8_t>(sr);
+                    out[1] = static_cast<std::uint8_t>(sg);
+                    out[2] = static_cast<std::uint8_t>(sb);
+                }
                 continue;
             }
             const int keep = 255 - sa;
@@ -166,21 +178,44 @@ void drawSpan(std::uint8_t* out, const int count, Walk walk, const Sampler& samp
     }
 }
 
+template <BlendPath kPath>
+void drawSpanWith(std::uint8_t* out, const int count, const Walk& walk, const Sampler& sampler,
+                  const Paint& paint)
+{
+    // The coordinates move in a straight line: the ends tell whether any
+    // sample of the span needs clamping.
+    const std::int64_t steps = count - 1;
+    const std::int64_t col0 = walk.u >> 16;
+    const std::int64_t col1 = (walk.u + walk.du * steps) >> 16;
+    const std::int64_t row0 = walk.v >> 16;
+    const std::int64_t row1 = (walk.v + walk.dv * steps) >> 16;
+    const bool clamp = std::min(col0, col1) < sampler.colMin || std::max(col0, col1) > sampler.colMax ||
+                       std::min(row0, row1) < sampler.rowMin || std::max(row0, row1) > sampler.rowMax;
+    const bool plain = paint.opacity == 255 && !paint.tinted;
+    if (plain) {
+        clamp ? drawSpan<kPath, true, true>(out, count, walk, sampler, paint)
+              : drawSpan<kPath, true, false>(out, count, walk, sampler, paint);
+    } else {
+        clamp ? drawSpan<kPath, false, true>(out, count, walk, sampler, paint)
+              : drawSpan<kPath, false, false>(out, count, walk, sampler, paint);
+    }
+}
+
 void drawSpanOf(const BlendPath path, std::uint8_t* out, const int count, const Walk& walk,
                 const Sampler& sampler, const Paint& paint)
 {
     switch (path) {
         case BlendPath::Alpha:
-            drawSpan<BlendPath::Alpha>(out, count, walk, sampler, paint);
+            drawSpanWith<BlendPath::Alpha>(out, count, walk, sampler, paint);
             return;
         case BlendPath::Additive:
-            drawSpan<BlendPath::Additive>(out, count, walk, sampler, paint);
+            drawSpanWith<BlendPath::Additive>(out, count, walk, sampler, paint);
             return;
         case BlendPath::Premultiplied:
-            drawSpan<BlendPath::Premultiplied>(out, count, walk, sampler, paint);
+            drawSpanWith<BlendPath::Premultiplied>(out, count, walk, sampler, paint);
             return;
         case BlendPath::General:
-            drawSpan<BlendPath::General>(out, count, walk, sampler, paint);
+            drawSpanWith<BlendPath::General>(out, count, walk, sampler, paint);
             return;
     }
 }
@@ -246,10 +281,10 @@ void clearScreen(Surface& surface)
     }
 }
 
-void rasterizeToScreen(const DrawCommand& command, Surface& surface, const ScreenPlacement& placement)
+long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const ScreenPlacement& placement)
 {
     if (command.texture == nullptr || surface.widthPx <= 0 || surface.heightPx <= 0) {
-        return;
+        return 0;
     }
     // Reading the pixels decodes a picture on its first draw; one that fails
     // to decode becomes empty and draws nothing.
@@ -259,7 +294,7 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
     const int texH = texture.heightPx();
     if (texW <= 0 || texH <= 0 ||
         texels.size() < static_cast<std::size_t>(texW) * static_cast<std::size_t>(texH) * 4u) {
-        return;
+        return 0;
     }
 
     // The part of the surface the draw may change, half-open.
@@ -279,7 +314,7 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
         clipY1 = std::min(clipY1, toIndex(std::floor(bottom - 0.5)) + 1);
     }
     if (clipX0 >= clipX1 || clipY0 >= clipY1) {
-        return;
+        return 0;
     }
 
     // Node space to surface pixels, and back.
@@ -292,7 +327,7 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
     const double f = static_cast<double>(placement.bottom) - m.ty;
     const double det = a * d - c * b;
     if (det == 0.0 || !std::isfinite(det)) {
-        return;
+        return 0;
     }
     const double ia = d / det;
     const double ic = -c / det;
@@ -300,18 +335,6 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
     const double id = a / det;
     const double itx = -(ia * e + ic * f);
     const double ity = -(ib * e + id * f);
-
-    const Rect& vis = command.visible;
-    double minY = kFar;
-    double maxY = -kFar;
-    for (const Point corner : {Point(vis.minX(), vis.minY()), Point(vis.maxX(), vis.minY()),
-                               Point(vis.minX(), vis.maxY()), Point(vis.maxX(), vis.maxY())}) {
-        const double y = b * corner.x + d * corner.y + f;
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    const std::int64_t rowFirst = std::max(clipY0, toIndex(std::floor(minY)) - 1);
-    const std::int64_t rowEnd = std::min(clipY1, toIndex(std::ceil(maxY)) + 1);
 
     // Texture coordinates: u = uA + uB * x, v = vA + vB * y of the node point.
     const Rect& quad = command.quad;
@@ -343,8 +366,53 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
     paint.mask = command.colorMask;
     const BlendPath path = pathOf(command.blend, command.colorMask);
     if (!(paint.mask.red || paint.mask.green || paint.mask.blue)) {
-        return;  // the screen keeps no alpha: nothing left to write
+        return 0;  // the screen keeps no alpha: nothing left to write
     }
+
+    double visX0 = command.visible.minX();
+    double visX1 = command.visible.maxX();
+    double visY0 = command.visible.minY();
+    double visY1 = command.visible.maxY();
+    // Under these blends a transparent source changes nothing: a draw at
+    // opacity 0 is skipped, and so is the part of the quad that shows only
+    // transparent texels (a mostly empty render target, a picture's margins).
+    if (path == BlendPath::Alpha || path == BlendPath::Additive) {
+        if (paint.opacity == 0) {
+            return 0;
+        }
+        const Rect bounds = texture.contentBoundsPx();
+        const double bx0 = std::max<double>(bounds.minX(), texRect.minX());
+        const double bx1 = std::min<double>(bounds.maxX(), texRect.maxX());
+        const double by0 = std::max<double>(bounds.minY(), texRect.minY());
+        const double by1 = std::min<double>(bounds.maxY(), texRect.maxY());
+        if (!(bx0 < bx1 && by0 < by1) || uB == 0.0 || vB == 0.0) {
+            return 0;
+        }
+        const double nx0 = (bx0 - uA) / uB;
+        const double nx1 = (bx1 - uA) / uB;
+        const double ny0 = (by0 - vA) / vB;
+        const double ny1 = (by1 - vA) / vB;
+        visX0 = std::max(visX0, std::min(nx0, nx1));
+        visX1 = std::min(visX1, std::max(nx0, nx1));
+        visY0 = std::max(visY0, std::min(ny0, ny1));
+        visY1 = std::min(visY1, std::max(ny0, ny1));
+        if (!(visX0 < visX1 && visY0 < visY1)) {
+            return 0;
+        }
+    }
+    double minY = kFar;
+    double maxY = -kFar;
+    const double cornersX[4] = {visX0, visX1, visX0, visX1};
+    const double cornersY[4] = {visY0, visY0, visY1, visY1};
+    for (int k = 0; k < 4; ++k) {
+        const double y = b * cornersX[k] + d * cornersY[k] + f;
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const std::int64_t rowFirst = std::max(clipY0, toIndex(std::floor(minY)) - 1);
+    const std::int64_t rowEnd = std::min(clipY1, toIndex(std::ceil(maxY)) + 1);
+
+    long long covered = 0;
     const bool pie = command.radial && command.radialFraction < 1.0f;
     const double sweep = static_cast<double>(command.radialFraction) * 2.0 * std::numbers::pi;
 
@@ -354,8 +422,8 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
         const double ly0 = ib * 0.5 + id * cy + ity;
         std::int64_t first = clipX0;
         std::int64_t end = clipX1;
-        narrowSpan(lx0, ia, vis.minX(), vis.maxX(), first, end);
-        narrowSpan(ly0, ib, vis.minY(), vis.maxY(), first, end);
+        narrowSpan(lx0, ia, visX0, visX1, first, end);
+        narrowSpan(ly0, ib, visY0, visY1, first, end);
         if (first >= end) {
             continue;
         }
@@ -367,6 +435,7 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
         walk.du = toFixed(uB * ia);
         walk.dv = toFixed(vB * ib);
         std::uint8_t* const row = surface.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.widthPx)) * 4u;
+        covered += end - first;
         if (!pie) {
             drawSpanOf(path, row + static_cast<std::size_t>(first) * 4u, static_cast<int>(end - first), walk, sampler,
                        paint);
@@ -389,6 +458,7 @@ void rasterizeToScreen(const DrawCommand& command, Surface& surface, const Scree
             drawSpanOf(path, row + static_cast<std::size_t>(x) * 4u, 1, one, sampler, paint);
         }
     }
+    return covered;
 }
 
 }  // namespace engine

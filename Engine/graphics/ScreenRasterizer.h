@@ -35,7 +35,8 @@ struct ScreenPlacement
 //    channel (as the phone's RGB surface): destination alpha reads as 255
 //    and every pixel stays opaque;
 //  - a colour channel the mask switches off keeps its value.
-void rasterizeToScreen(const DrawCommand& command, Surface& surface, const ScreenPlacement& placement);
+// Returns the number of pixels the draw covered (its spans' lengths).
+long long rasterizeToScreen(const DrawCommand& command, Surface& surface, const ScreenPlacement& placement);
 
 // Fills the surface opaque black.
 void clearScreen(Surface& surface);

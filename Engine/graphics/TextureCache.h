@@ -10,7 +10,9 @@ namespace engine {
 class Texture;
 
 // The process's loaded pictures, keyed by the full path of their file.
-// A picture is decoded once and kept until it is removed.
+// addImage reads the file and its PNG header (the texture's size); the
+// pixels are decoded once, when first drawn or read, and kept until the
+// texture is removed. A session that draws nothing decodes nothing.
 class TextureCache
 {
 public:
@@ -31,13 +33,17 @@ public:
     void removeTextureForKey(const std::string& nameOrPath);
     void removeAll();
 
-    // Decodes every cached file again into the same texture objects, so
-    // sprites keep working; a file that no longer decodes keeps its pixels.
+    // Reads every cached file again into the same texture objects, so
+    // sprites keep working; a file that no longer reads keeps its pixels. A
+    // texture already decoded is decoded again at once; one not yet drawn
+    // takes the new bytes and stays undecoded.
     void reloadAll();
     int reloadCount() const { return m_reloadCount; }
 
-    // Told of every file that gives no image when addImage loads it: the
-    // name as asked for and the full path read. The cache itself stays
+    // Told of every file that gives no image when addImage loads it (it
+    // cannot be read, or its header is not a PNG's), and of a cached file
+    // whose pixels fail to decode when first read (the cache then forgets
+    // it): the name as asked for and the full path read. The cache itself stays
     // silent beyond the image's warning; the platform decides whether a
     // missing picture is fatal. An empty observer removes it.
     using UnreadableObserver = std::function<void(const std::string& name, const std::string& path)>;
@@ -46,8 +52,14 @@ public:
 
 private:
     TextureCache() = default;
+    static void forgetUndecodable(Texture& texture);
 
-    std::map<std::string, Texture*> m_textures;  // retained
+    struct Entry
+    {
+        Texture* texture = nullptr;  // retained
+        std::string name;            // as first asked for
+    };
+    std::map<std::string, Entry> m_textures;  // by full path
     int m_reloadCount = 0;
     UnreadableObserver m_unreadableObserver;
 };

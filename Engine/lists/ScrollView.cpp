@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/actions/Action.h"
+#include "Engine/graphics/DrawContext.h"
 
 namespace engine {
 
@@ -242,6 +243,21 @@ void ScrollView::touchCancelled(Touch& touch)
     if (isTracking(touch)) {
         m_tracking = false;
     }
+}
+
+void ScrollView::visit(DrawContext& context)
+{
+    if (!isVisible()) {
+        return;
+    }
+    // The view rectangle is the node's own content box; the clip is taken
+    // in the parent's space with this node's transform, as the visit will
+    // push it.
+    context.pushTransform(nodeToParentTransform());
+    context.pushClip(Rect(Point(), contentSize()));
+    context.popTransform();
+    Layer::visit(context);
+    context.popClip();
 }
 
 }  // namespace engine

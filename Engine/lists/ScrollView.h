@@ -99,6 +99,10 @@ public:
     ScrollViewDelegate* delegate() const { return m_delegate; }
     virtual void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
+    // Draws its subtree clipped to the view rectangle: content scrolled
+    // out of the view is not drawn.
+    void visit(DrawContext& context) override;
+
     bool touchBegan(Touch& touch) override;
     void touchMoved(Touch& touch) override;
     void touchEnded(Touch& touch) override;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "Engine/data/DataDictionary.h"
+#include "Engine/graphics/Texture.h"
+#include "Engine/graphics/TextureCache.h"
 #include "Engine/particles/ParticleSystem.h"
 #include "Engine/platform/FileUtils.h"
 
@@ -59,6 +63,81 @@ std::size_t capacityFor(const double rate, const double longestLife)
                                                                          : static_cast<std::size_t>(needed);
 }
 
+float number(const DataDictionary& d, const std::string_view key, const float fallback)
+{
+    return static_cast<float>(d.realFor(key, fallback));
+}
+
+// The blend factors as the description files write them: the graphics
+// library's numbers. An unknown number keeps the default.
+std::optional<BlendFactor> blendFactorFor(const double value)
+{
+    switch (static_cast<long long>(value)) {
+        case 0:
+            return BlendFactor::Zero;
+        case 1:
+            return BlendFactor::One;
+        case 0x300:
+            return BlendFactor::SrcColor;
+        case 0x301:
+            return BlendFactor::OneMinusSrcColor;
+        case 0x302:
+            return BlendFactor::SrcAlpha;
+        case 0x303:
+            return BlendFactor::OneMinusSrcAlpha;
+        case 0x304:
+            return BlendFactor::DstAlpha;
+        case 0x305:
+            return BlendFactor::OneMinusDstAlpha;
+        case 0x306:
+            return BlendFactor::DstColor;
+        case 0x307:
+            return BlendFactor::OneMinusDstColor;
+        default:
+            return std::nullopt;
+    }
+}
+
+ParticleColor colorFor(const DataDictionary& d, const std::string& prefix, const ParticleColor& fallback)
+{
+    return {number(d, prefix + "Red", fallback.r), number(d, prefix + "Green", fallback.g),
+            number(d, prefix + "Blue", fallback.b), number(d, prefix + "Alpha", fallback.a)};
+}
+
+ParticleLook lookFor(const DataDictionary& d)
+{
+    ParticleLook look;
+    look.startColor = colorFor(d, "startColor", look.startColor);
+    look.startColorVariance = colorFor(d, "startColorVariance", look.startColorVariance);
+    look.finishColor = colorFor(d, "finishColor", look.startColor);
+    look.finishColorVariance = colorFor(d, "finishColorVariance", look.finishColorVariance);
+    look.startSize = number(d, "startParticleSize", ParticleLook::kPictureSize);
+    look.startSizeVariance = number(d, "startParticleSizeVariance", 0.0f);
+    look.finishSize = number(d, "finishParticleSize", ParticleLook::kStartSize);
+    look.finishSizeVariance = number(d, "finishParticleSizeVariance", 0.0f);
+    look.startRotationDegrees = number(d, "rotationStart", 0.0f);
+    look.startRotationVariance = number(d, "rotationStartVariance", 0.0f);
+    look.finishRotationDegrees = number(d, "rotationEnd", look.startRotationDegrees);
+    look.finishRotationVariance = number(d, "rotationEndVariance", 0.0f);
+    look.angleDegrees = number(d, "angle", 0.0f);
+    look.angleVariance = number(d, "angleVariance", 0.0f);
+    look.speed = number(d, "speed", 0.0f);
+    look.speedVariance = number(d, "speedVariance", 0.0f);
+    look.gravity = {number(d, "gravityx", 0.0f), number(d, "gravityy", 0.0f)};
+    look.positionVariance = {number(d, "sourcePositionVariancex", 0.0f),
+                             number(d, "sourcePositionVariancey", 0.0f)};
+    const DataValue* const source = d.find("blendFuncSource");
+    const DataValue* const destination = d.find("blendFuncDestination");
+    if (source != nullptr && source->isNumber() && destination != nullptr && destination->isNumber()) {
+        const auto s = blendFactorFor(source->asReal());
+        const auto t = blendFactorFor(destination->asReal());
+        if (s && t) {
+            look.blend = {*s, *t};
+        }
+    }
+    return look;
+}
+
 }  // namespace
 
 ParticleDescription* ParticleDescription::create(const DataDictionary* dictionary,
@@ -84,6 +163,9 @@ void ParticleDescription::reserveSpares(const std::size_t count)
 
 ParticleDescription::~ParticleDescription()
 {
+    if (m_texture != nullptr) {
+        m_texture->release();
+    }
     for (ParticleSystem* system : m_spares) {
         delete system;
     }
@@ -134,7 +216,20 @@ bool ParticleDescription::read(const DataDictionary* description, const std::str
     m_textureFileName = description->stringFor("textureFileName");
     m_texturePath = findTexture(m_textureFileName, descriptionPath);
     m_hasEmbeddedTextureData = !description->stringFor("textureImageData").empty();
+    m_look = lookFor(*description);
     return true;
+}
+
+Texture* ParticleDescription::texture()
+{
+    if (!m_textureAsked) {
+        m_textureAsked = true;
+        if (!m_texturePath.empty()) {
+            m_texture = TextureCache::shared().addImage(m_texturePath);
+            m_texture->retain();
+        }
+    }
+    return m_texture;
 }
 
 }  // namespace engine

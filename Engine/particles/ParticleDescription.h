@@ -4,12 +4,53 @@
 #include <string>
 #include <vector>
 
+#include "Engine/base/Geometry.h"
 #include "Engine/base/RefCounted.h"
+#include "Engine/graphics/BlendFunc.h"
 
 namespace engine {
 
 class DataDictionary;
 class ParticleSystem;
+class Texture;
+
+// Red, green, blue and alpha from 0 to 1.
+struct ParticleColor
+{
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
+// How the particles of a description look and move (see ParticleSystem.h
+// for the keys). A missing key leaves the picture as it is: white, opaque,
+// its own width, not turning, not moving, at the emitter.
+struct ParticleLook
+{
+    static constexpr float kPictureSize = -1.0f;  // a start size: the picture's width
+    static constexpr float kStartSize = -1.0f;    // a finish size: the start size
+
+    ParticleColor startColor;
+    ParticleColor startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+    ParticleColor finishColor;
+    ParticleColor finishColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+    float startSize = kPictureSize;  // points, across
+    float startSizeVariance = 0.0f;
+    float finishSize = kStartSize;
+    float finishSizeVariance = 0.0f;
+    float startRotationDegrees = 0.0f;  // clockwise, as nodes turn
+    float startRotationVariance = 0.0f;
+    float finishRotationDegrees = 0.0f;
+    float finishRotationVariance = 0.0f;
+    float angleDegrees = 0.0f;  // of the start velocity, counter-clockwise from +x
+    float angleVariance = 0.0f;
+    float speed = 0.0f;  // points per second
+    float speedVariance = 0.0f;
+    Point gravity;           // points per second per second
+    Point positionVariance;  // points around the emitter
+    BlendFunc blend;
+};
 
 // What a particle system takes from its description (see ParticleSystem.h
 // for the keys), worked out once: the values and the texture file found for
@@ -37,6 +78,12 @@ public:
     // The texture file found for textureFileName, or empty.
     const std::string& texturePath() const { return m_texturePath; }
     bool hasEmbeddedTextureData() const { return m_hasEmbeddedTextureData; }
+    const ParticleLook& look() const { return m_look; }
+    // The picture every particle shows: the texture cache's picture of
+    // texturePath, asked for at the first call (the first draw) and kept;
+    // null when the description names no file that was found. A picture
+    // that cannot be read is an empty texture: it draws nothing.
+    Texture* texture();
     std::size_t spareCount() const { return m_spares.size(); }
     // Makes spare systems until `count` are on hand, each with room for the most particles, so the
     // next `count` systems made from the description allocate nothing; from then on up to that many
@@ -56,6 +103,9 @@ private:
     std::string m_textureFileName;
     std::string m_texturePath;
     bool m_hasEmbeddedTextureData = false;
+    ParticleLook m_look;
+    Texture* m_texture = nullptr;  // retained once asked for
+    bool m_textureAsked = false;
     std::vector<ParticleSystem*> m_spares;  // owned: systems no one holds, cleared for reuse
     std::size_t m_spareLimit = kSpareLimit;
 };

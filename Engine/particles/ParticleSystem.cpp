@@ -1,9 +1,13 @@
 #include "Engine/particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "Engine/data/DataDictionary.h"
 #include "Engine/data/PropertyList.h"
+#include "Engine/graphics/DrawContext.h"
+#include "Engine/graphics/Texture.h"
 #include "Engine/particles/ParticleDescription.h"
 #include "Engine/particles/ParticleSystemManager.h"
 
@@ -12,6 +16,29 @@ namespace engine {
 namespace {
 
 const std::string kNoName;
+
+// The look's generator starts from another point of the same seed.
+constexpr std::uint64_t kLookSeedSalt = 0x6c6f6f6b6c6f6f6bULL;
+
+float clamp01(const float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+ParticleColor varied(const ParticleColor& base, const ParticleColor& variance, ParticleRandom& random)
+{
+    ParticleColor c;
+    c.r = clamp01(base.r + variance.r * random.minusOneToOne());
+    c.g = clamp01(base.g + variance.g * random.minusOneToOne());
+    c.b = clamp01(base.b + variance.b * random.minusOneToOne());
+    c.a = clamp01(base.a + variance.a * random.minusOneToOne());
+    return c;
+}
+
+std::uint8_t channel(const float unit, const std::uint8_t scale)
+{
+    return static_cast<std::uint8_t>(std::lround(clamp01(unit) * static_cast<float>(scale)));
+}
 
 }  // namespace
 
@@ -49,7 +76,7 @@ ParticleSystem* ParticleSystem::create(ParticleDescription* description)
         system->revive();
         // As the constructor does for a new one: the next seed, then the
         // back of the manager's order.
-        system->m_random.reseed(ParticleSystemManager::shared().nextSystemSeed());
+        system->reseedBoth(ParticleSystemManager::shared().nextSystemSeed());
         ParticleSystemManager::shared().add(system);
     } else {
         system = new ParticleSystem();
@@ -60,9 +87,21 @@ ParticleSystem* ParticleSystem::create(ParticleDescription* description)
     return system;
 }
 
-ParticleSystem::ParticleSystem() : m_random(ParticleSystemManager::shared().nextSystemSeed())
+ParticleSystem::ParticleSystem()
 {
+    reseedBoth(ParticleSystemManager::shared().nextSystemSeed());
     ParticleSystemManager::shared().add(this);
+}
+
+void ParticleSystem::reseedBoth(const std::uint64_t seed)
+{
+    m_random.reseed(seed);
+    m_lookRandom.reseed(seed ^ kLookSeedSalt);
+}
+
+void ParticleSystem::setRandomSeed(const std::uint64_t seed)
+{
+    reseedBoth(seed);
 }
 
 ParticleSystem::ParticleSystem(SpareTag) {}
@@ -71,6 +110,7 @@ ParticleSystem* ParticleSystem::makeSpare(const std::size_t particleRoom)
 {
     auto* const system = new ParticleSystem(SpareTag{});
     system->m_lives.reserve(particleRoom);
+    system->m_particles.reserve(particleRoom);
     return system;
 }
 
@@ -99,6 +139,7 @@ void ParticleSystem::lastReferenceDropped()
     m_elapsedSeconds = 0.0;
     m_emissionCredit = 0.0;
     m_lives.clear();  // keeps its room
+    m_particles.clear();
     m_pool = nullptr;
     m_description = nullptr;
     pool->m_spares.push_back(this);
@@ -114,6 +155,7 @@ bool ParticleSystem::initWithDictionary(const DataDictionary* description, const
         m_initialised = false;
         m_active = false;
         m_lives.clear();
+        m_particles.clear();
         return false;
     }
     return initWithDescription(read);
@@ -124,6 +166,7 @@ bool ParticleSystem::initWithDescription(ParticleDescription* description)
     m_initialised = false;
     m_active = false;
     m_lives.clear();
+    m_particles.clear();
     if (description == nullptr) {
         return false;
     }
@@ -141,6 +184,7 @@ bool ParticleSystem::initWithDescription(ParticleDescription* description)
     m_emissionRate = description->emissionRate();
     m_maxParticles = description->maxParticles();
     m_lives.reserve(m_maxParticles);
+    m_particles.reserve(m_maxParticles);
     m_initialised = true;
     resetSystem();
     return true;
@@ -170,6 +214,7 @@ void ParticleSystem::stopSystem()
 void ParticleSystem::resetSystem()
 {
     m_lives.clear();
+    m_particles.clear();
     m_elapsedSeconds = 0.0;
     m_emissionCredit = 0.0;
     m_active = m_initialised;
@@ -177,8 +222,38 @@ void ParticleSystem::resetSystem()
 
 void ParticleSystem::emitOne()
 {
-    const float life = m_lifeSeconds + m_lifeVarianceSeconds * m_random.minusOneToOne();
-    m_lives.push_back(std::max(life, 0.0f));
+    const float life = std::max(m_lifeSeconds + m_lifeVarianceSeconds * m_random.minusOneToOne(), 0.0f);
+    m_lives.push_back(life);
+
+    // Every draw is made whatever the values, so a particle's look never
+    // depends on the one before's.
+    const ParticleLook& look = m_description->look();
+    ParticleRandom& random = m_lookRandom;
+    const float perSecond = life > 0.0f ? 1.0f / life : 0.0f;
+    Particle& p = m_particles.emplace_back();
+    p.position = {look.positionVariance.x * random.minusOneToOne(),
+                  look.positionVariance.y * random.minusOneToOne()};
+    const float radians = (look.angleDegrees + look.angleVariance * random.minusOneToOne()) *
+                          std::numbers::pi_v<float> / 180.0f;
+    const float speed = look.speed + look.speedVariance * random.minusOneToOne();
+    p.velocity = {std::cos(radians) * speed, std::sin(radians) * speed};
+    p.color = varied(look.startColor, look.startColorVariance, random);
+    const ParticleColor finish = varied(look.finishColor, look.finishColorVariance, random);
+    p.colorPerSecond = {(finish.r - p.color.r) * perSecond, (finish.g - p.color.g) * perSecond,
+                        (finish.b - p.color.b) * perSecond, (finish.a - p.color.a) * perSecond};
+    const float startSize = look.startSize + look.startSizeVariance * random.minusOneToOne();
+    const float finishSize = look.finishSize + look.finishSizeVariance * random.minusOneToOne();
+    if (look.startSize < 0.0f) {
+        p.size = ParticleLook::kPictureSize;  // the picture's width, known when drawn
+    } else {
+        p.size = std::max(startSize, 0.0f);
+        const float end = look.finishSize < 0.0f ? p.size : std::max(finishSize, 0.0f);
+        p.sizePerSecond = (end - p.size) * perSecond;
+    }
+    p.rotationDegrees = look.startRotationDegrees + look.startRotationVariance * random.minusOneToOne();
+    const float endRotation =
+        look.finishRotationDegrees + look.finishRotationVariance * random.minusOneToOne();
+    p.rotationPerSecond = (endRotation - p.rotationDegrees) * perSecond;
 }
 
 void ParticleSystem::advance(float dt)
@@ -188,20 +263,38 @@ void ParticleSystem::advance(float dt)
     }
     dt = std::max(dt, 0.0f);
 
-    // Two plain passes the compiler can vectorise: age everyone, then keep
-    // the living. Only the count of lives is ever read, so their order in
-    // the list does not matter.
+    // Age everyone, then keep the living in their order (oldest first, as
+    // they are drawn) and move them on.
     float* const lives = m_lives.data();
+    Particle* const particles = m_particles.data();
     const std::size_t count = m_lives.size();
     for (std::size_t i = 0; i < count; ++i) {
         lives[i] -= dt;
     }
     std::size_t living = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        if (lives[i] <= 0.0f) {
+            continue;
+        }
         lives[living] = lives[i];
-        living += lives[i] <= 0.0f ? 0 : 1;
+        Particle& p = particles[living];
+        p = particles[i];
+        p.velocity.x += m_description->look().gravity.x * dt;
+        p.velocity.y += m_description->look().gravity.y * dt;
+        p.position.x += p.velocity.x * dt;
+        p.position.y += p.velocity.y * dt;
+        p.color.r += p.colorPerSecond.r * dt;
+        p.color.g += p.colorPerSecond.g * dt;
+        p.color.b += p.colorPerSecond.b * dt;
+        p.color.a += p.colorPerSecond.a * dt;
+        if (p.size >= 0.0f) {
+            p.size = std::max(p.size + p.sizePerSecond * dt, 0.0f);
+        }
+        p.rotationDegrees += p.rotationPerSecond * dt;
+        ++living;
     }
     m_lives.resize(living);
+    m_particles.resize(living);
 
     if (m_active) {
         double emitting = dt;
@@ -224,6 +317,43 @@ void ParticleSystem::advance(float dt)
 
     if (isFinished() && m_autoRemoveOnFinish) {
         removeFromParent(true);
+    }
+}
+
+void ParticleSystem::draw(DrawContext& context)
+{
+    if (m_description == nullptr || m_particles.empty()) {
+        return;
+    }
+    Texture* const texture = m_description->texture();
+    if (texture == nullptr || texture->isEmpty()) {
+        return;
+    }
+    const Size picture = texture->sizeInPixels();
+    DrawCommand command;
+    command.texture = texture;
+    command.textureRectPx = Rect(0, 0, picture.width, picture.height);
+    command.blend = m_description->look().blend;
+    const float aspect = picture.height / picture.width;
+    for (const Particle& p : m_particles) {
+        const float width = p.size < 0.0f ? picture.width : p.size;
+        const float height = width * aspect;
+        command.quad = Rect(-width * 0.5f, -height * 0.5f, width, height);
+        command.visible = command.quad;
+        command.color = {channel(p.color.r, color().r), channel(p.color.g, color().g),
+                         channel(p.color.b, color().b), channel(p.color.a, opacity())};
+        // Its place, then its turn (clockwise degrees, as a node turns).
+        const float radians = -p.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+        AffineTransform t;
+        t.a = std::cos(radians);
+        t.b = std::sin(radians);
+        t.c = -t.b;
+        t.d = t.a;
+        t.tx = p.position.x;
+        t.ty = p.position.y;
+        context.pushTransform(t);
+        context.record(command);
+        context.popTransform();
     }
 }
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "Engine/particles/ParticleDescription.h"
 #include "Engine/particles/ParticleRandom.h"
 #include "Engine/scene/Node.h"
 
 namespace engine {
 
 class DataDictionary;
-class ParticleDescription;
 
-// A particle effect, headless: it keeps each live particle's remaining life
-// and draws nothing.
+// A particle effect: live particles with their remaining lives, places,
+// colours, sizes and turns, each drawn as its picture.
 //
 // Description keys (a property-list dictionary):
 //   duration                  seconds of emission; negative (-1) = forever  required
@@ -25,10 +25,26 @@ class ParticleDescription;
 //                             the rate is maxParticles / particleLifespan
 //   textureFileName           the picture, looked up beside the description
 //   textureImageData          a picture carried in the description (noted only)
+// How a particle looks and moves, each optional ("+- v" is a variance key
+// of the same name with "Variance" added, or as written):
+//   startColorRed/Green/Blue/Alpha      0..1, +- startColorVariance...   default 1
+//   finishColorRed/Green/Blue/Alpha     0..1, +- finishColorVariance...  default the start colour
+//   startParticleSize                   points across, +- ...Variance    default the picture's width
+//   finishParticleSize                  points, +- ...Variance; -1 = the start size (default)
+//   rotationStart / rotationEnd         clockwise degrees, +- ...Variance  default 0 / the start
+//   angle, speed                        of the start velocity: degrees counter-clockwise from +x,
+//                                       points per second, +- angleVariance, speedVariance  default 0
+//   gravityx, gravityy                  points per second per second     default 0
+//   sourcePositionVariancex/y           the birth place, +- points around the emitter  default 0
+//   blendFuncSource/Destination         the graphics library's factor numbers (770, 771 ...);
+//                                       default source alpha, one minus source alpha
 // Numbers may be integer or real; a key of another type counts as missing.
 //
 // One step of dt seconds, in the frame's particle phase:
-//  1. every particle ages by dt; those with no life left die;
+//  1. every particle ages by dt; those with no life left die; the others
+//     move on: velocity += gravity * dt, place += velocity * dt, and colour,
+//     size and turn go dt / life of the way from their start to their finish
+//     values;
 //  2. while active, emission runs for the part of dt that lies inside the
 //     duration, at the emission rate; a new particle gets its full life and
 //     first ages in the next step; with no room left (maxParticles) the
@@ -37,6 +53,15 @@ class ParticleDescription;
 //  4. a stopped system with no particles is finished; if it removes itself
 //     on finish, it leaves its parent now (with cleanup).
 // Only a system in the running scene advances.
+//
+// Drawing: every live particle, oldest first, is the description's picture
+// (all of it), its size wide and in the picture's proportions, centred on
+// its place, turned by its rotation, tinted with its colour times the
+// system's colour, its alpha times the system's opacity; the description's
+// blend. Places are in the system's own space, so the effect moves with its
+// node. A system whose picture is missing draws nothing. The variances draw
+// from a second generator seeded from the same seed, so the lives (and the
+// counts) are those a run without the look keys gives.
 class ParticleSystem : public Node
 {
 public:
@@ -94,7 +119,24 @@ public:
     void setAutoRemoveOnFinish(const bool on) { m_autoRemoveOnFinish = on; }
 
     // The variance draws start again from this seed.
-    void setRandomSeed(std::uint64_t seed) { m_random.reseed(seed); }
+    void setRandomSeed(std::uint64_t seed);
+
+    // One live particle as it is now.
+    struct Particle
+    {
+        Point position;  // the system's space
+        Point velocity;  // points per second
+        ParticleColor color;
+        ParticleColor colorPerSecond;
+        float size = 0.0f;
+        float sizePerSecond = 0.0f;
+        float rotationDegrees = 0.0f;
+        float rotationPerSecond = 0.0f;
+    };
+    // In the order they are drawn; the i-th goes with the i-th life.
+    const std::vector<Particle>& particles() const { return m_particles; }
+
+    void draw(DrawContext& context) override;
 
 protected:
     // A system made by create(description) goes back to its description's
@@ -112,6 +154,7 @@ private:
     static ParticleSystem* makeSpare(std::size_t particleRoom);
     void advance(float dt);
     void emitOne();
+    void reseedBoth(std::uint64_t seed);
 
     bool m_initialised = false;
     float m_durationSeconds = 0.0f;
@@ -126,9 +169,11 @@ private:
     bool m_active = false;
     bool m_autoRemoveOnFinish = false;
     double m_elapsedSeconds = 0.0;
-    double m_emissionCredit = 0.0;  // particles owed by the emission so far
-    std::vector<float> m_lives;     // remaining seconds per live particle; reserved to maxParticles
-    ParticleRandom m_random;
+    double m_emissionCredit = 0.0;      // particles owed by the emission so far
+    std::vector<float> m_lives;         // remaining seconds per live particle; reserved to maxParticles
+    std::vector<Particle> m_particles;  // beside m_lives; reserved likewise
+    ParticleRandom m_random;            // the lives
+    ParticleRandom m_lookRandom;        // everything else, so lives do not depend on the look
 };
 
 }  // namespace engine

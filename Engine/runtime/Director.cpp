@@ -393,6 +393,7 @@ bool Director::drawFrame(Surface& out)
     if (m_view == nullptr) {
         return false;
     }
+    m_drawnPixels = 0;
     const Size frame = m_view->frameSize();
     out.resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
     clearScreen(out);
@@ -437,7 +438,7 @@ bool Director::drawFrame(Surface& out)
     placement.clipY0 = static_cast<int>(std::ceil(viewport.minY() - 0.5f));
     placement.clipY1 = static_cast<int>(std::ceil(viewport.maxY() - 0.5f));
     for (const DrawCommand& command : context.commands()) {
-        rasterizeToScreen(command, out, placement);
+        m_drawnPixels += rasterizeToScreen(command, out, placement);
     }
     // Let go of the textures until the next frame.
     context.clearCommands();

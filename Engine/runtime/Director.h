@@ -166,6 +166,9 @@ public:
     // scene (and the message box when shown); false without a view or a
     // running scene. Drawing happens only when asked: stepFrame never draws.
     bool drawFrame(Surface& out);
+    // The pixels the last drawFrame's draws covered (a pixel under two
+    // draws counts twice): its cost in the benchmarks.
+    long long drawnPixels() const { return m_drawnPixels; }
 
 private:
     Director() = default;
@@ -199,6 +202,7 @@ private:
     double m_fadeSeconds = 0.0;
     Color3 m_fadeColor{0, 0, 0};
     bool m_inputBlocked = false;
+    long long m_drawnPixels = 0;
 };
 
 }  // namespace engine

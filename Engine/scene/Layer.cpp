@@ -1,5 +1,7 @@
 #include "Engine/scene/Layer.h"
 
+#include "Engine/graphics/DrawContext.h"
+#include "Engine/graphics/WhiteTexture.h"
 #include "Engine/input/KeyDispatcher.h"
 #include "Engine/input/TouchDispatcher.h"
 #include "Engine/runtime/Director.h"
@@ -129,7 +131,18 @@ bool ColorLayer::initWithColor(const Color4& color, const Size& size)
     return true;
 }
 
-void ColorLayer::draw(DrawContext& /*context*/) {}
+void ColorLayer::draw(DrawContext& context)
+{
+    const Size& size = contentSize();
+    DrawCommand command;
+    command.texture = whiteTexture();
+    command.textureRectPx = Rect(0, 0, 1, 1);
+    command.quad = Rect(0, 0, size.width, size.height);
+    command.visible = command.quad;
+    command.color = {color().r, color().g, color().b, opacity()};
+    command.blend = m_blend;
+    context.record(command);
+}
 
 Scene* Scene::create()
 {

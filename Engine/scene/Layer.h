@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/graphics/BlendFunc.h"
 #include "Engine/input/Touch.h"
 #include "Engine/scene/Node.h"
 
@@ -44,7 +45,9 @@ private:
     bool m_keypadEnabled = false;
 };
 
-// A layer filled with one colour.
+// A layer filled with one colour: its content rectangle, drawn as the
+// shared white texel tinted with the layer's colour at the layer's opacity,
+// with the layer's blend (source alpha, one minus source alpha at first).
 class ColorLayer : public Layer
 {
 public:
@@ -52,7 +55,14 @@ public:
     static ColorLayer* create(const Color4& color, const Size& size);
     bool initWithColor(const Color4& color, const Size& size);
     const char* kindName() const override { return "ColorLayer"; }
+
+    const BlendFunc& blendFunc() const { return m_blend; }
+    void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
+
     void draw(DrawContext& context) override;
+
+private:
+    BlendFunc m_blend;
 };
 
 // The root of a scene graph that the director runs.

@@ -146,9 +146,14 @@ public:
     // Visits the visible subtree: children with negative z, this node, the
     // rest. Works on a node outside the running tree too. Each node's
     // transform is pushed onto the context, so draws land where the nodes
-    // are relative to the parent of the node the visit starts from.
-    void visit(DrawContext& context);
+    // are relative to the parent of the node the visit starts from. A node
+    // that clips its subtree (a scroll view) wraps this.
+    virtual void visit(DrawContext& context);
     virtual void draw(DrawContext& context);
+    // True for a kind that shows something on the phone but has no drawing
+    // here yet; a screen visit (visitForScreen) logs each such kind once.
+    // Kinds that draw only through their children keep false.
+    virtual bool drawsNothing() const { return false; }
 
     // A value of the user's, not owned.
     void* userData() const { return m_userData; }

@@ -1,27 +1,32 @@
 #include "Engine/text/BitmapFont.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "Engine/graphics/Texture.h"
+#include "Engine/graphics/TextureCache.h"
 #include "Engine/text/Utf8.h"
 
 namespace engine {
 
-BitmapFont* BitmapFont::createFromText(const std::string_view text)
+BitmapFont* BitmapFont::createFromText(const std::string_view text, const std::string& directory)
 {
     const std::optional<BitmapFontDescription> description = parseBitmapFont(text);
     if (!description) {
         return nullptr;
     }
-    BitmapFont* font = new BitmapFont(*description);
+    BitmapFont* font = new BitmapFont(*description, directory);
     font->autorelease();
     return font;
 }
 
-BitmapFont::BitmapFont(const BitmapFontDescription& description)
+BitmapFont::BitmapFont(const BitmapFontDescription& description, std::string directory)
     : m_face(description.face),
       m_lineHeight(description.lineHeight),
       m_base(description.base),
-      m_pages(description.pages)
+      m_pages(description.pages),
+      m_directory(std::move(directory)),
+      m_pageTextures(m_pages.size(), nullptr)
 {
     m_glyphs.reserve(description.glyphs.size());
     for (const BitmapFontGlyph& g : description.glyphs) {
@@ -31,6 +36,31 @@ BitmapFont::BitmapFont(const BitmapFontDescription& description)
     for (const BitmapFontKerning& k : description.kernings) {
         m_kernings.insert_or_assign(pairKey(k.first, k.second), k.amount);
     }
+}
+
+BitmapFont::~BitmapFont()
+{
+    for (Texture* const texture : m_pageTextures) {
+        if (texture != nullptr) {
+            texture->release();
+        }
+    }
+}
+
+Texture* BitmapFont::pageTexture(const int pageId)
+{
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i].id != pageId) {
+            continue;
+        }
+        if (m_pageTextures[i] == nullptr) {
+            Texture* const texture = TextureCache::shared().addImage(m_directory + m_pages[i].file);
+            texture->retain();
+            m_pageTextures[i] = texture;
+        }
+        return m_pageTextures[i];
+    }
+    return nullptr;
 }
 
 const BitmapFontGlyph* BitmapFont::glyph(const char32_t id) const

@@ -12,15 +12,20 @@
 
 namespace engine {
 
-// A parsed bitmap font: line height and glyph metrics for measuring text.
-// Shared between the labels that use it through BitmapFontCache.
+class Texture;
+
+// A parsed bitmap font: line height and glyph metrics for measuring text,
+// and the pictures of its pages for drawing it. Shared between the labels
+// that use it through BitmapFontCache.
 class BitmapFont : public RefCounted
 {
 public:
-    // Autoreleased, or null when the text is not a font.
-    static BitmapFont* createFromText(std::string_view text);
+    // Autoreleased, or null when the text is not a font. Its page files are
+    // looked up in `directory` (ending in '/', or empty for resource names).
+    static BitmapFont* createFromText(std::string_view text, const std::string& directory = {});
 
-    explicit BitmapFont(const BitmapFontDescription& description);
+    explicit BitmapFont(const BitmapFontDescription& description, std::string directory = {});
+    ~BitmapFont() override;
 
     int lineHeight() const { return m_lineHeight; }
     int base() const { return m_base; }
@@ -41,6 +46,13 @@ public:
     // kerning between its neighbours. Does not allocate.
     Size measure(std::string_view text) const;
 
+    // The picture of the page with that id: the texture cache's picture of
+    // the page file beside the font file, asked for at the first call (the
+    // first draw) and kept. Null for a page id the font does not list; a
+    // page picture that cannot be read is an empty texture (it draws
+    // nothing).
+    Texture* pageTexture(int pageId);
+
 private:
     static std::uint64_t pairKey(const char32_t first, const char32_t second)
     {
@@ -51,6 +63,8 @@ private:
     int m_lineHeight = 0;
     int m_base = 0;
     std::vector<BitmapFontPage> m_pages;
+    std::string m_directory;
+    std::vector<Texture*> m_pageTextures;  // beside m_pages; retained once asked for, else null
     std::unordered_map<char32_t, BitmapFontGlyph> m_glyphs;
     std::unordered_map<std::uint64_t, int> m_kernings;
 };

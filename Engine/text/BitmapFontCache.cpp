@@ -1,6 +1,7 @@
 #include "Engine/text/BitmapFontCache.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Engine/platform/DebugLog.h"
 #include "Engine/text/BitmapFont.h"
@@ -36,7 +37,10 @@ BitmapFont* BitmapFontCache::fontFor(const std::string& fileName)
                         fileName.c_str());
         return nullptr;
     }
-    BitmapFont* const font = new BitmapFont(*description);  // the cache's reference
+    // Page files are written relative to the font file.
+    const auto slash = path.find_last_of('/');
+    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    BitmapFont* const font = new BitmapFont(*description, std::move(directory));  // the cache's reference
     m_fonts.emplace(path, font);
     return font;
 }

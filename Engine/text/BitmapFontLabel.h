@@ -10,8 +10,16 @@ namespace engine {
 class BitmapFont;
 
 // A label in a bitmap font (BMFont text format). Its content size is the
-// text measured in the font (BitmapFont::measure); glyphs are not drawn.
-// A code point the font lacks is skipped. Anchored at its centre.
+// text measured in the font (BitmapFont::measure). A code point the font
+// lacks is skipped. Anchored at its centre.
+//
+// Drawing: each glyph is its rectangle of its page's picture, tinted with
+// the label's colour at its opacity. Lines ('\n') run from the top of the
+// content down, one line height each, every line starting at the left edge
+// (the label has no alignment of its own). On a line the pen starts at 0;
+// a glyph's top-left corner lies at (pen + xoffset, line top - yoffset); the
+// pen then moves by the glyph's advance, and by the kerning of each pair of
+// neighbours before the second is placed, as the measure counts them.
 class BitmapFontLabel : public Node, public TextLabel
 {
 public:
@@ -39,6 +47,8 @@ public:
     void setFont(BitmapFont* font, const std::string& fontFile);
     const std::string& fontFile() const { return m_fontFile; }
     BitmapFont* font() const { return m_font; }
+
+    void draw(DrawContext& context) override;
 
     using Node::anchorPoint;
     using Node::color;

@@ -40,6 +40,9 @@ public:
     // present 0.3) in CLogoScene; mean 4.2 ms (step 0.9, draw 2.9, present 0.4)"
     std::string summary() const;
 
+    // The pixels the window shows now (the last frame drawn and uploaded), or null before the first.
+    const engine::Surface* shownFrame() const { return m_hasFrame ? &m_surface : nullptr; }
+
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
 

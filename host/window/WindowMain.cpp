@@ -20,7 +20,9 @@ It takes the options of the headless host (quorvix --help) where they mean
 the same: --surface, --language, --platform, --clock-start, --utc-offset,
 --seed, --writable, --resources, --server-url, --script, --event,
 --print-at, --print-visible-at, --narrate, --trace-input, --record,
---duration (default: until the window is closed). Its own:
+--screenshot, --screenshots, --screenshot-every (a picture is the frame the
+window shows), --social, --with-fake-server, --duration (default: until the
+window is closed). Its own:
 
   --speed FACTOR       real time runs FACTOR times as fast (default 1:
                        60 frames a second); 0 runs as fast as it can
@@ -114,6 +116,8 @@ int main(const int argc, char** argv)
             // Someone may be reading along (a terminal, a test): what the frame printed goes out with it.
             std::cout.flush();
         });
+        // A screenshot is the frame the window shows, as a person would take it.
+        session.setShownFrame([&window] { return window.shownFrame(); });
         const int status = session.run();
         std::cout << window.summary() << '\n';
         std::cout.flush();

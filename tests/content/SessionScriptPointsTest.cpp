@@ -19,6 +19,10 @@
 //                              child tags and member names ("10/11/10", "m_pChallengeNode/1/6")
 //   # on item card N          the Nth card of item set-up's list (at (30, 145), cards 70 x 80)
 //   # on block C R            the Blitz board's cell (27 + 44.5 C, 68 + 44.5 R), 44.5 square
+//   # on invite button of row K  the invitation list's button in row K from the top (the list's top at
+//                              362, rows 50 high, the 56 x 28 button centred at x 264 and the row's middle)
+//   # on recipient row K       the gift shop's friend list, row K from the top (top at 391, x 14 to 307)
+//   # on gift card N           the gift shop's Nth item card (at (30, 105), cards 70 x 80)
 //   # on the tutorial overlay  anywhere on the screen
 // A release must come where the finger last was.
 
@@ -168,6 +172,33 @@ std::optional<Box> TargetBox(const std::string& target, std::string& fault)
         const double y = 68 + 44.5 * row;
         return Box{x - 22.25, y - 22.25, x + 22.25, y + 22.25};
     }
+    if (first == "invite" || first == "recipient") {
+        std::string word;
+        int row = -1;
+        while (words >> word && word != "row") {
+        }
+        words >> row;
+        // Three whole rows show in each list.
+        if (word != "row" || row < 0 || row > 2) {
+            fault = "no whole row: " + target;
+            return std::nullopt;
+        }
+        if (first == "invite") {
+            const double middle = 337.0 - 50.0 * row;
+            return Box{236, middle - 14, 292, middle + 14};
+        }
+        return Box{14, 341.0 - 50.0 * row, 307, 391.0 - 50.0 * row};
+    }
+    if (first == "gift") {
+        std::string card;
+        int n = 0;
+        words >> card >> n;
+        if (card != "card" || n < 1 || n * 70 > 260) {
+            fault = "no whole gift card: " + target;
+            return std::nullopt;
+        }
+        return Box{30.0 + 70.0 * (n - 1), 105, 30.0 + 70.0 * n, 185};
+    }
     std::string path;
     words >> path;
     if (first.find(".ccbi") == std::string::npos || path.empty()) {
@@ -261,8 +292,8 @@ TEST(SessionScriptPoints, EveryScriptedTouchLiesInsideTheButtonItNames)
             ++checked;
         }
     }
-    EXPECT_GE(scripts, 4);
-    EXPECT_GE(checked, 40);
+    EXPECT_GE(scripts, 5);
+    EXPECT_GE(checked, 90);
 }
 
 }  // namespace

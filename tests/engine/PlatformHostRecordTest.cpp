@@ -178,6 +178,105 @@ TEST(HostRecordText, AnEventLineReadsBackAsTheSameEvent)
     }
 }
 
+TEST(HostRecordText, AScreenshotLineNamesThePicturesFileForTheReplaysOwnFolder)
+{
+    const struct
+    {
+        const char* picture;  // as the session wrote it (a whole path after the screenshots' preparation)
+        const char* line;
+        const char* readBack;  // the picture the replay writes; null: the line is a comment
+    } cases[] = {{"shots/menu.png", "5.5, screenshot menu.png", "menu.png"},
+                 {"/var/pictures/at-000005.500s.png", "5.5, screenshot at-000005.500s.png", "at-000005.500s.png"},
+                 {"menu.png", "5.5, screenshot menu.png", "menu.png"},
+                 // --screenshot takes any file; a script only .png names.
+                 {"out/menu.bmp", "# 5.5, screenshot menu.bmp (not replayed: ", nullptr}};
+    for (const auto& c : cases) {
+        ScriptEvent event{5.5, ScriptAction::Screenshot, 0, 0};
+        event.picture = c.picture;
+        const std::string line = recordedEventLine(event);
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+        ScriptEvent read;
+        bool isEvent = false;
+        std::string error;
+        ASSERT_TRUE(SessionScript::parseLine(line, read, isEvent, error)) << line << ": " << error;
+        EXPECT_EQ(isEvent, c.readBack != nullptr) << line;
+        if (c.readBack != nullptr) {
+            EXPECT_EQ(read.action, ScriptAction::Screenshot);
+            EXPECT_EQ(read.timeSeconds, 5.5);
+            EXPECT_EQ(read.picture, c.readBack);
+        }
+    }
+}
+
+TEST(HostRecordText, TheSocialOptionsJoinTheOptionLineThatAScriptAccepts)
+{
+    HostOptions options;
+    options.clockStart = 0;
+    options.withFakeServer = true;
+    const std::string line = recordedOptions(options, "profiles/player.json");
+    EXPECT_EQ(line,
+              "--surface 720x1280 --language english --platform phone --seed " + std::to_string(kDefaultSeed) +
+                  " --clock-start 1970-01-01T00:00:00Z --utc-offset +00:00 --social profiles/player.json "
+                  "--with-fake-server");
+    SessionScript script;
+    std::string error;
+    EXPECT_TRUE(script.addText("#! " + line, "the recording", error)) << error;
+    // Neither option without its session.
+    options.withFakeServer = false;
+    EXPECT_EQ(recordedOptions(options).find("--social"), std::string::npos);
+    EXPECT_EQ(recordedOptions(options).find("--with-fake-server"), std::string::npos);
+}
+
+TEST(HostRecordText, AProfileIsNamedFromTheRecordingsFolderOnlyWhenItLiesThere)
+{
+    const struct
+    {
+        const char* profile;
+        const char* recording;
+        const char* named;  // empty: left out
+    } cases[] = {{"day/player.json", "day/recording.txt", "player.json"},
+                 {"day/profiles/player.json", "day/recording.txt", "profiles/player.json"},
+                 {"/srv/day/./player.json", "/srv/day/recording.txt", "player.json"},
+                 {"day/player.json", "elsewhere/recording.txt", ""},
+                 {"player.json", "day/recording.txt", ""},
+                 {"day/../other/player.json", "day/recording.txt", ""},
+                 // An option line's value holds no blank.
+                 {"day/my profile.json", "day/recording.txt", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(recordedProfilePath(c.profile, c.recording), c.named) << c.profile << " for " << c.recording;
+    }
+}
+
+TEST_F(HostRecordTest, AProfileOutsideTheRecordingsFolderIsLeftOutAndTheNoticeSaysHowToReplay)
+{
+    std::filesystem::create_directories(m_dir + "/day");
+    const struct
+    {
+        std::string recording;
+        const char* optionPart;  // in the first option line; null: no --social at all
+    } cases[] = {{m_dir + "/recording.txt", " --social day/player.json"}, {m_dir + "/day/recording.txt", " --social player.json"},
+                 {m_dir + "/elsewhere.d/recording.txt", nullptr}};
+    std::filesystem::create_directories(m_dir + "/elsewhere.d");
+    HostOptions options = m_options;
+    options.socialProfile = m_dir + "/day/player.json";
+    for (const auto& c : cases) {
+        SessionRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(c.recording, options, "the test", error)) << error;
+        ASSERT_TRUE(recorder.finish(1.0, error)) << error;
+        const std::string text = ReadWhole(c.recording);
+        const std::string first = text.substr(0, text.find('\n'));
+        if (c.optionPart != nullptr) {
+            EXPECT_NE(first.find(c.optionPart), std::string::npos) << first;
+            EXPECT_TRUE(recorder.notice().empty()) << recorder.notice();
+        } else {
+            EXPECT_EQ(first.find("--social"), std::string::npos) << first;
+            EXPECT_NE(recorder.notice().find("--social " + options.socialProfile), std::string::npos)
+                << recorder.notice();
+        }
+    }
+}
+
 TEST_F(HostRecordTest, EventsInAThousandFramesReplayBeforeTheSameFrames)
 {
     // One context event in each of 1,000 frames, at times anywhere in the frame before (a frame's own

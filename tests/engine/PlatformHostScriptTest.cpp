@@ -160,6 +160,34 @@ TEST(PlatformHostScript, OptionLinesBeforeTheFirstEventGiveTheirArgumentsInOrder
     ASSERT_EQ(script.events().size(), 1U) << "an option line is no event";
 }
 
+TEST(PlatformHostScript, AnOptionLineMayNameTheSocialProfileAndTheFakeServer)
+{
+    SessionScript script;
+    std::string error;
+    // The flag takes no value: the option after it is read as an option of its own.
+    ASSERT_TRUE(script.addText("#! --with-fake-server --social player.json --seed 7\n1, print", "s.txt", error))
+        << error;
+    EXPECT_EQ(script.optionArguments(),
+              (std::vector<std::string>{"--with-fake-server", "--social", "player.json", "--seed", "7"}));
+}
+
+TEST(PlatformHostScript, AnOptionLinesProfileLiesInTheScriptsFolder)
+{
+    for (const char* const line : {"#! --social /etc/player.json", "#! --social=../player.json",
+                                   "#! --social profiles/../../player.json"}) {
+        SCOPED_TRACE(line);
+        SessionScript script;
+        std::string error;
+        EXPECT_FALSE(script.addText(line, "s.txt", error));
+        EXPECT_NE(error.find("s.txt:1: --social in an option line names a profile inside the script's folder"),
+                  std::string::npos)
+            << error;
+    }
+    SessionScript inside;
+    std::string error;
+    EXPECT_TRUE(inside.addText("#! --social profiles/player.json", "s.txt", error)) << error;
+}
+
 TEST(PlatformHostScript, AnOptionLineThatSetsMoreThanTheSimulatedSessionIsABadScript)
 {
     struct Case
@@ -169,7 +197,7 @@ TEST(PlatformHostScript, AnOptionLineThatSetsMoreThanTheSimulatedSessionIsABadSc
     };
     const std::string only =
         "an option line sets only the simulated session (--surface, --language, --platform, "
-        "--clock-start, --utc-offset, --seed, --duration), not ";
+        "--clock-start, --utc-offset, --seed, --duration, --social, --with-fake-server), not ";
     const Case cases[] = {
         {"#! --writable /somewhere", "s.txt:1: "},
         {"#! --seed 7\n#! --resources Resources", "s.txt:2: "},

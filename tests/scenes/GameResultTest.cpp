@@ -191,6 +191,24 @@ TEST_F(GameResultTest, ALevelUpPostsTheLevelFirstAndAddsItsCoinsBeforeTheCount)
     EXPECT_EQ(commands[3], "get_fr_bestscore");
 }
 
+// A game that earns no coins of its own still shows the level's 100 on the bar: it ends on the stored
+// coins. 1,400 points give 7 experience and the whole part of 1,400 x 0.00012 = 0.168 coins: none.
+TEST_F(GameResultTest, ALevelUpWithoutGameCoinsStillShowsTheLevelsCoins)
+{
+    MakeSocialPlayer();
+    Users()->m_nExp = Users()->m_arrLevelExp[2] - 7;
+    Users()->m_MyInfo.nLevel = 1;
+    Users()->m_nCoin = 1000;
+    PlayTo(kBlitz, 1400, 0);
+    ASSERT_EQ(m_pGameOver->m_vecData.size(), 1u);
+    EXPECT_TRUE(m_pGameOver->m_vecData.front().levelUp);
+    EXPECT_EQ(m_pGameOver->m_vecData.front().coins, 0);
+    EXPECT_EQ(Users()->m_MyInfo.nLevel, 2);
+    EXPECT_EQ(Users()->m_nCoin, 1100);
+    Step(240);
+    EXPECT_EQ(TopInfo()->m_pCoinLabel->string(), "1,100");
+}
+
 TEST_F(GameResultTest, AGuestQueuesNothing)
 {
     CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_GUEST;

@@ -139,7 +139,8 @@ TEST(HostSessionScripts, AnOptionLineNamingTheWritableFolderIsABadScript)
     EXPECT_EQ(run.out, "");
     EXPECT_NE(
         run.err.find("session.txt:2: an option line sets only the simulated session (--surface, --language, "
-                     "--platform, --clock-start, --utc-offset, --seed, --duration), not --writable"),
+                     "--platform, --clock-start, --utc-offset, --seed, --duration, --social, --with-fake-server), not "
+                     "--writable"),
         std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "elsewhere"));

@@ -113,6 +113,65 @@ TEST_F(WindowHostTest, AScriptedSessionReachesABlitzGameAndItsGameOverAsTheHeadl
     EXPECT_EQ(FilesUnder(m_folder.path() / "window"), FilesUnder(m_folder.path() / "headless"));
 }
 
+TEST_F(WindowHostTest, AScreenshotOfTheShownFrameIsTheHeadlessHostsPictureOfTheSameMoment)
+{
+    const std::filesystem::path day = kSource / "sessions" / "guest-blitz-bomb.txt";
+    // Moments of the guest's day with no touch in their frame: the logo, the consent popup after a
+    // tap, the Blitz board after its first swipe.
+    const std::vector<std::pair<const char*, const char*>> moments = {
+        {"2.9", "logo.png"}, {"4.75", "consent.png"}, {"18.5", "blitz.png"}};
+    std::vector<std::string> session = {"--script", day.string(), "--duration", "19"};
+    for (const auto& [at, picture] : moments) {
+        session.insert(session.end(), {"--screenshot", at, picture});
+    }
+    const std::filesystem::path headless = m_folder.path() / "headless-pictures";
+    std::filesystem::create_directories(headless);
+    std::vector<std::string> inHeadless = session;
+    for (std::size_t i = 4; i < inHeadless.size(); i += 3) {
+        inHeadless[i + 2] = (headless / inHeadless[i + 2]).string();
+    }
+    inHeadless.erase(inHeadless.begin(), inHeadless.begin() + 2);
+    Replay(day, m_folder.path() / "headless", m_folder.path() / "headless-run", inHeadless);
+
+    // A window of the surface's size, and one scaled down to half: the picture is the surface's pixels.
+    const struct
+    {
+        int displayWidth;
+        int displayHeight;
+        const char* name;
+    } displays[] = {{1280, 1024, "whole"}, {640, 480, "half"}};
+    for (const auto& d : displays) {
+        VirtualDisplay display(d.displayWidth, d.displayHeight);
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/install-deps installs it)";
+        const std::filesystem::path pictures = m_folder.path() / (std::string("window-pictures-") + d.name);
+        std::filesystem::create_directories(pictures);
+        std::vector<std::string> inWindow = session;
+        for (std::size_t i = 4; i < inWindow.size(); i += 3) {
+            inWindow[i + 2] = (pictures / inWindow[i + 2]).string();
+        }
+        std::vector<std::string> arguments =
+            WindowArguments(m_folder.path() / (std::string("window-") + d.name), inWindow);
+        arguments.insert(arguments.end(), {"--speed", "0"});
+        const Started run = window_test::Start(arguments, display.name(), m_folder.path() / d.name);
+        ASSERT_EQ(window_test::WaitForExit(run.pid, 600), 0) << ReadWhole(run.err);
+        const std::string shown = ReadWhole(run.out);
+        EXPECT_NE(shown.find(std::string("[screenshot] at 18.500 s (frame 1110), 640x960 px: ") +
+                             (pictures / "blitz.png").string()),
+                  std::string::npos)
+            << shown;
+        for (const auto& [at, picture] : moments) {
+            const std::string windowPicture = ReadWhole(pictures / picture);
+            const std::string headlessPicture = ReadWhole(headless / picture);
+            ASSERT_FALSE(windowPicture.empty()) << picture << " (" << d.name << ")";
+            // Same pixels through the same writer: the same bytes.
+            EXPECT_TRUE(windowPicture == headlessPicture) << picture << " at " << at << " s (" << d.name << ")";
+        }
+    }
+    // Three moments that look different, so the equality says something.
+    EXPECT_NE(ReadWhole(headless / "logo.png"), ReadWhole(headless / "consent.png"));
+    EXPECT_NE(ReadWhole(headless / "consent.png"), ReadWhole(headless / "blitz.png"));
+}
+
 TEST_F(WindowHostTest, MouseAndKeysReachTheGameAsTouchesAndKeysAndTheRecordingReplaysHeadless)
 {
     VirtualDisplay display(1280, 1024);

@@ -38,13 +38,14 @@ Canvas EndScreenPictures::resultShine()
     constexpr int rays = 12;
     constexpr double kPi = 3.14159265358979323846;
     Canvas c(s, s);
-    const int centre = s / 2;
+    constexpr int centre = s / 2;
     // Twelve thin triangles from the centre; the corners are rounded to whole pixels before filling, so
     // the picture is the same on every machine.
     for (int i = 0; i < rays; ++i) {
         const double a = 2.0 * kPi * i / rays;
         const double half = kPi / (rays * 2.5);
-        const auto corner = [centre](const double angle, const double radius) {
+        // A constant: the lambda reads it without capturing it.
+        const auto corner = [](const double angle, const double radius) {
             return PixelPoint{centre + static_cast<int>(std::lround(radius * std::cos(angle))),
                               centre + static_cast<int>(std::lround(radius * std::sin(angle)))};
         };

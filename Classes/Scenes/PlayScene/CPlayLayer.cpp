@@ -524,6 +524,10 @@ void CPlayLayer::ApplyGameResult(const int previousWeekBest)
     const int coinsBefore = users->m_nCoin;
     const int added = users->AddCoin(coins);
     if (topInfo != nullptr) {
+        // With no game coins to count, the level's 100 would otherwise never reach the bar.
+        if (added == 0) {
+            topInfo->SetCoinLabel(coinsBefore);
+        }
         topInfo->UpdateCoinLabel(coinsBefore, added);
     }
 
