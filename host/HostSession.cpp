@@ -343,9 +343,10 @@ void HostSession::takeScreenshot(const ScriptEvent& event)
         m_screenshotFailed = true;
         return;
     }
+    const engine::Surface& picture = shown != nullptr ? *shown : m_surface;
     char line[96];
     std::snprintf(line, sizeof line, "[screenshot] at %.3f s (frame %lld), %dx%d px: ", event.timeSeconds,
-                  static_cast<long long>(m_framesStepped), m_surface.widthPx, m_surface.heightPx);
+                  static_cast<long long>(m_framesStepped), picture.widthPx, picture.heightPx);
     m_out << line << event.picture << '\n';
 }
 
