@@ -284,7 +284,7 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
                                               "--utc-offset", "--seed",     "--writable", "--resources",
                                               "--duration",   "--script",   "--event",    "--print-at",
                                               "--server-url", "--print-visible-at",
-                                              "--screenshot", "--screenshots", "--screenshot-every"};
+                                              "--screenshot", "--screenshots", "--screenshot-every", "--record"};
         const bool known = std::any_of(std::begin(kValued), std::end(kValued),
                                        [&](const char* const n) { return name == n; });
         if (!known) {
@@ -339,6 +339,8 @@ bool parseHostOptions(const int argc, const char* const* const argv, HostOptions
             }
         } else if (name == "--script") {
             options.scriptFile = value;
+        } else if (name == "--record") {
+            options.recordFile = value;
         } else if (name == "--event") {
             options.events.push_back(value);
         } else if (name == "--print-at") {
@@ -468,6 +470,9 @@ Usage: quorvix [options]
                        them) out; repeatable
   --trace-input        log, for every touch and key, which handler took it
                        ("[input] ..." lines)
+  --record FILE        write the session as a script that `--script FILE`
+                       replays: its option lines and every event it was
+                       given, line by line as they come
   --screenshot T FILE  write the screen at time T as a PNG file (the surface
                        in pixels); repeatable
   --screenshots DIR    the folder of the script's screenshot actions and of
@@ -495,6 +500,8 @@ command line wins over them.
   screenshot NAME.png                the screen as a PNG, into --screenshots
                                      DIR or the working directory; NAME is
                                      a plain file name (no '/', no '..')
+  quit                               the platform closes the app: the game
+                                     ends as by its own quit
 
 An event stamped t is delivered between frames, before the first frame that
 starts at or after t; events of one time keep their order (script, then
@@ -504,10 +511,11 @@ background are dropped. The session ends after the duration, or after the
 frame in which the game ends the director, with one summary line. Numbers
 are decimal; times and durations are at most 1000000 s. Exit status 0; 1
 when a screenshot could not be drawn or written (one line on stderr each);
-2 for bad options, a bad script, a writable directory that cannot be made,
-a screenshot folder that cannot be written, or screenshots of a surface
-wider or taller than 4096 px; 3 when a file the start-up needs is missing,
-or a picture under the resource root cannot be read.
+2 for bad options, a bad script, a recording that cannot be written, a
+writable directory that cannot be made, a screenshot folder that cannot be
+written, or screenshots of a surface wider or taller than 4096 px; 3 when a
+file the start-up needs is missing, or a picture under the resource root
+cannot be read.
 )";
 }
 

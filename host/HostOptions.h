@@ -42,6 +42,7 @@ struct HostOptions
     std::string serverUrl;  // empty: the game's own setting
     double durationSeconds = 10.0;
     std::string scriptFile;
+    std::string recordFile;  // --record: the session written as a script that replays it
     std::vector<std::string> events;  // "t,action,x,y"
     std::vector<double> printAt;
     bool narrate = false;  // a line for each screen reached and each settled coin or score change

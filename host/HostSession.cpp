@@ -154,32 +154,58 @@ int HostSession::run()
     bool ended = false;
     std::int64_t slots = 0;
     for (std::int64_t frame = 0; frame < totalFrames && !ended; ++frame) {
+        m_frame = frame;
         deliverDue(frame);
+        if (m_pollLive) {
+            m_liveEvents.clear();
+            m_pollLive(frame, m_liveEvents);
+            for (const ScriptEvent& event : m_liveEvents) {
+                deliver(event);
+            }
+        }
         // An end requested between frames (from an event) stops at once.
         if (m_hasEnded()) {
             ended = true;
             break;
         }
-        if (!m_inBackground) {
+        const bool stepped = !m_inBackground;
+        if (stepped) {
             m_stepFrame(static_cast<float>(kFrameSeconds));
             ++m_framesStepped;
         }
         engine::WallClock::shared().advance(kFrameSeconds);
         ++slots;
         ended = m_hasEnded();
+        if (m_afterFrame) {
+            m_afterFrame(frame, stepped);
+        }
     }
+    // A replay of a session that ended between frames ends as it did: after its last slot.
+    const bool endedInLoop = ended;
     if (!ended) {
         // The end is inclusive: everything stamped up to the duration comes, after the last frame.
+        m_frame = totalFrames;
         deliverDue(totalFrames);
         while (next < m_events.size() && m_events[next].timeSeconds <= m_options.durationSeconds + 1e-6) {
             deliver(m_events[next]);
             ++next;
         }
+        // An event at the very end may end the game too (a quit at the duration of a recording).
+        ended = m_hasEnded();
     }
     for (; next < m_events.size(); ++next) {
         std::fprintf(stderr, "quorvix: %s at %g s comes after the end of the session: not delivered\n",
                      scriptActionName(m_events[next].action), m_events[next].timeSeconds);
         ++m_eventsDropped;
+        if (m_recorder != nullptr) {
+            m_recorder->recordLate(m_events[next]);
+        }
+    }
+    std::string recordingError;
+    if (m_recorder != nullptr &&
+        !m_recorder->finish(endedInLoop ? recordedFrameStart(slots) : m_options.durationSeconds,
+                            recordingError)) {
+        std::fprintf(stderr, "quorvix: %s\n", recordingError.c_str());
     }
 
     const engine::Scene* const scene = engine::Director::shared().runningScene();
@@ -233,6 +259,9 @@ int HostSession::run()
 
 void HostSession::deliver(const ScriptEvent& event)
 {
+    if (m_recorder != nullptr) {
+        m_recorder->record(event, m_frame);
+    }
     const bool input = event.action == ScriptAction::Touch || event.action == ScriptAction::Move ||
                        event.action == ScriptAction::Release || event.action == ScriptAction::Back ||
                        event.action == ScriptAction::Menu;
@@ -294,6 +323,9 @@ void HostSession::deliver(const ScriptEvent& event)
         case ScriptAction::PrintVisible:
             printTree(event, true);
             break;
+        case ScriptAction::Quit:
+            engine::Director::shared().end();
+            break;
         case ScriptAction::Screenshot:
             takeScreenshot(event);
             break;
@@ -303,14 +335,18 @@ void HostSession::deliver(const ScriptEvent& event)
 void HostSession::takeScreenshot(const ScriptEvent& event)
 {
     std::string error;
-    if (!writeScreenshot(event.picture, m_surface, error)) {
+    const engine::Surface* const shown = m_shownFrame ? m_shownFrame() : nullptr;
+    const bool written = shown != nullptr ? writeSurfacePicture(event.picture, *shown, error)
+                                          : writeScreenshot(event.picture, m_surface, error);
+    if (!written) {
         std::fprintf(stderr, "quorvix: screenshot at %g s: %s\n", event.timeSeconds, error.c_str());
         m_screenshotFailed = true;
         return;
     }
+    const engine::Surface& picture = shown != nullptr ? *shown : m_surface;
     char line[96];
     std::snprintf(line, sizeof line, "[screenshot] at %.3f s (frame %lld), %dx%d px: ", event.timeSeconds,
-                  static_cast<long long>(m_framesStepped), m_surface.widthPx, m_surface.heightPx);
+                  static_cast<long long>(m_framesStepped), picture.widthPx, picture.heightPx);
     m_out << line << event.picture << '\n';
 }
 

@@ -13,6 +13,7 @@
 #include "Engine/input/InputTrace.h"
 #include "host/HostOptions.h"
 #include "host/SceneTreePrinter.h"
+#include "host/SessionRecorder.h"
 #include "host/SessionScript.h"
 
 namespace host {
@@ -41,7 +42,8 @@ std::int64_t firstFrameAtOrAfter(double timeSeconds, double frameSeconds);
 //     way; the run stops after the frame in which the director ended.
 // Events stamped up to the end (inclusive) are delivered after the last
 // frame; later ones are dropped, each with a note. The session ends with one
-// summary line on `out`.
+// summary line on `out`. A `quit` event ends the director, as the game's own
+// quit does.
 class HostSession
 {
 public:
@@ -59,6 +61,22 @@ public:
     void setBeforeGame(std::function<bool()> beforeGame) { m_beforeGame = std::move(beforeGame); }
     // Lines the game adds under its own nodes in every print (the board's grid).
     void setNodeNotes(NodeNotes notes) { m_nodeNotes = std::move(notes); }
+
+    // A live platform (the window host). Before each frame slot, `poll` appends what came since the last
+    // one (the mouse, the keys, the window), stamped recordedFrameStart(frame); it is delivered after the
+    // script's events due there. After each slot, stepped or passed in the background, `afterFrame` runs
+    // (the window draws, shows and waits for the slot's real time).
+    using LiveInput = std::function<void(std::int64_t frame, std::vector<ScriptEvent>& events)>;
+    void setLiveInput(LiveInput poll) { m_pollLive = std::move(poll); }
+    void setAfterFrame(std::function<void(std::int64_t frame, bool stepped)> afterFrame)
+    {
+        m_afterFrame = std::move(afterFrame);
+    }
+    // The frame a live platform shows (the window host's last shown frame), or null while none is
+    // shown; when set, a screenshot writes it instead of drawing the scene anew (borrowed).
+    void setShownFrame(std::function<const engine::Surface*()> shownFrame) { m_shownFrame = std::move(shownFrame); }
+    // Writes every event the session is given, as it comes, and the session's end (borrowed; outlives run()).
+    void setRecorder(SessionRecorder* recorder) { m_recorder = recorder; }
 
     // The exit status: 0; 1 when a screenshot could not be drawn or written; 2 when the writable directory
     // cannot be made, a screenshot cannot be written where it is asked (host/Screenshots.h) or the
@@ -84,7 +102,13 @@ private:
     std::ostream& m_out;  // borrowed: outlives the session
     std::function<void(float)> m_stepFrame;
     std::function<bool()> m_hasEnded;
+    LiveInput m_pollLive;
+    std::function<void(std::int64_t, bool)> m_afterFrame;
+    std::vector<ScriptEvent> m_liveEvents;  // reused from frame to frame
+    SessionRecorder* m_recorder = nullptr;  // borrowed
+    std::int64_t m_frame = 0;               // the frame slot the events are delivered before
     std::function<bool()> m_beforeGame;
+    std::function<const engine::Surface*()> m_shownFrame;
 
     bool m_inBackground = false;
     bool m_touchDown = false;

@@ -137,6 +137,11 @@ bool writeScreenshot(const std::string& path, engine::Surface& surface, std::str
         error = "no screenshot \"" + path + "\": there is no view or no running scene to draw";
         return false;
     }
+    return writeSurfacePicture(path, surface, error);
+}
+
+bool writeSurfacePicture(const std::string& path, const engine::Surface& surface, std::string& error)
+{
     return engine::writePngFile(path, surface.widthPx, surface.heightPx, surface.rgba, error);
 }
 

@@ -40,4 +40,7 @@ bool prepareScreenshots(const HostOptions& options, std::vector<ScriptEvent>& ev
 // or the file cannot be written.
 bool writeScreenshot(const std::string& path, engine::Surface& surface, std::string& error);
 
+// Writes pixels already drawn (a window's shown frame) to `path` as PNG; false with a message.
+bool writeSurfacePicture(const std::string& path, const engine::Surface& surface, std::string& error);
+
 }  // namespace host

@@ -33,6 +33,7 @@ constexpr ActionName kActions[] = {
     {ScriptAction::Context, "context", false},
     {ScriptAction::Print, "print", false},
     {ScriptAction::PrintVisible, "print visible", false},
+    {ScriptAction::Quit, "quit", false},
     {ScriptAction::Screenshot, "screenshot", false},
 };
 

@@ -19,6 +19,7 @@ enum class ScriptAction
     Context,
     Print,
     PrintVisible,  // "print visible": the scene tree without its hidden subtrees
+    Quit,          // the platform closes the app (a window closed): the director ends, as the game's quit
     Screenshot     // "screenshot NAME.png": the screen as a PNG file
 };
 
