@@ -122,10 +122,15 @@ void SystemFontLabel::renderText(const float pixelsPerPoint)
     m_renderedPixelsPerPoint = pixelsPerPoint;
     m_renderedBox = contentSize();
     const Size& box = contentSize();
-    SystemTextCoverage coverage;
+    // One request and one coverage for every label, kept from one render to the next so that their
+    // strings and pixels keep their room: a score or a timer re-rendered every frame allocates nothing.
+    thread_local SystemTextRequest request;
+    thread_local SystemTextCoverage coverage;
+    coverage.widthPx = 0;
+    coverage.heightPx = 0;
+    coverage.alpha.clear();
     if (!m_text.empty() && box.width > 0.0f && box.height > 0.0f && pixelsPerPoint > 0.0f) {
         const float scale = std::min(pixelsPerPoint, kMaxTextSidePx / std::max(box.width, box.height));
-        SystemTextRequest request;
         request.text = m_text;
         request.fontName = m_fontName;
         request.sizePx = m_fontSize * scale;
@@ -136,7 +141,7 @@ void SystemFontLabel::renderText(const float pixelsPerPoint)
         // sits in its middle, where the real label's box would be.
         request.horizontal = m_dimensions.width > 0.0f ? m_horizontal : HorizontalAlignment::Center;
         request.vertical = m_dimensions.height > 0.0f ? m_vertical : VerticalAlignment::Center;
-        coverage = renderSystemText(SystemFonts::shared(), request);
+        renderSystemText(SystemFonts::shared(), request, coverage);
     }
 
     // The old picture is written over only when no recorded draw still

@@ -32,10 +32,12 @@ bool isDrawn(const char32_t c)
 class Layout
 {
 public:
-    Layout(SystemFonts& fonts, const int face, const std::vector<char32_t>& codePoints, const float sizePx)
-        : m_codePoints(codePoints)
+    // The advances are written into `advances`, whose room is kept from one text to the next.
+    Layout(SystemFonts& fonts, const int face, const std::vector<char32_t>& codePoints, const float sizePx,
+           std::vector<std::int32_t>& advances)
+        : m_codePoints(codePoints), m_advances(advances)
     {
-        m_advances.reserve(codePoints.size());
+        m_advances.clear();
         for (const char32_t c : codePoints) {
             m_advances.push_back(isDrawn(c) ? fonts.advance26d6(face, c, sizePx) : 0);
         }
@@ -44,9 +46,9 @@ public:
     // Lines of the text; with a width above 0, each paragraph breaks at its
     // last space that keeps a line within the width, or inside a word that is
     // wider than the line on its own.
-    std::vector<Line> lines(const std::int32_t maxWidth26d6) const
+    void lines(const std::int32_t maxWidth26d6, std::vector<Line>& out) const
     {
-        std::vector<Line> out;
+        out.clear();
         std::size_t start = 0;
         const std::size_t count = m_codePoints.size();
         while (start <= count) {
@@ -57,10 +59,7 @@ public:
             breakParagraph(start, paragraphEnd, maxWidth26d6, out);
             start = paragraphEnd + 1;
         }
-        return out;
     }
-
-    std::int32_t advance(const std::size_t index) const { return m_advances[index]; }
 
 private:
     std::int32_t width(const std::size_t begin, const std::size_t end) const
@@ -116,7 +115,7 @@ private:
     }
 
     const std::vector<char32_t>& m_codePoints;
-    std::vector<std::int32_t> m_advances;
+    std::vector<std::int32_t>& m_advances;
 };
 
 constexpr float kLineHeightPerPx = SystemFontLabel::kLineHeightPerPoint;
@@ -126,17 +125,32 @@ constexpr float kLineHeightPerPx = SystemFontLabel::kLineHeightPerPoint;
 SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest& request)
 {
     SystemTextCoverage out;
+    renderSystemText(fonts, request, out);
+    return out;
+}
+
+void renderSystemText(SystemFonts& fonts, const SystemTextRequest& request, SystemTextCoverage& out)
+{
+    out.widthPx = 0;
+    out.heightPx = 0;
+    out.alpha.clear();
+    out.lineCount = 0;
+    out.sizePx = 0.0f;
     if (request.boxWidthPx <= 0 || request.boxHeightPx <= 0 || request.text.empty() ||
         !(request.sizePx > 0.0f)) {
-        return out;
+        return;
     }
     const int face = fonts.faceFor(request.fontName);
     if (face < 0) {
-        return out;
+        return;
     }
 
-    std::vector<char32_t> codePoints;
-    codePoints.reserve(request.text.size());
+    // The working lists keep their room between texts (labels render on the thread that draws), so a
+    // label whose text changes every frame allocates nothing once its longest text has been seen.
+    thread_local std::vector<char32_t> codePoints;
+    thread_local std::vector<Line> lines;
+    thread_local std::vector<std::int32_t> advances;
+    codePoints.clear();
     for (std::size_t pos = 0; pos < request.text.size();) {
         codePoints.push_back(nextCodePoint(request.text, pos));
     }
@@ -151,15 +165,9 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
     // A line is size x 1.2 tall, so no size above that of one line filling
     // the box can fit; starting there also bounds the glyphs FreeType renders.
     float sizePx = std::min(request.sizePx, static_cast<float>(request.boxHeightPx) / kLineHeightPerPx);
-    std::vector<Line> lines;
-    std::vector<std::int32_t> advances;
     for (int round = 0;; ++round) {
-        const Layout layout(fonts, face, codePoints, sizePx);
-        lines = layout.lines(wrapWidth26d6);
-        advances.assign(codePoints.size(), 0);
-        for (std::size_t i = 0; i < codePoints.size(); ++i) {
-            advances[i] = layout.advance(i);
-        }
+        const Layout layout(fonts, face, codePoints, sizePx, advances);
+        layout.lines(wrapWidth26d6, lines);
         std::int32_t widest26d6 = 0;
         for (const Line& line : lines) {
             widest26d6 = std::max(widest26d6, line.width26d6);
@@ -241,7 +249,6 @@ SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest&
             pen26d6 += advances[i];
         }
     }
-    return out;
 }
 
 }  // namespace engine

@@ -39,5 +39,8 @@ struct SystemTextCoverage
 
 // Empty (no pixels) when no font is installed or the box is empty.
 SystemTextCoverage renderSystemText(SystemFonts& fonts, const SystemTextRequest& request);
+// The same, written into `out`: its pixel list keeps its room, so text drawn again in a box no larger
+// allocates nothing.
+void renderSystemText(SystemFonts& fonts, const SystemTextRequest& request, SystemTextCoverage& out);
 
 }  // namespace engine

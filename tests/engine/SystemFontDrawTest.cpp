@@ -407,6 +407,34 @@ TEST_F(SystemFontDraw, TheSameTextRendersByteIdenticallyTwice)
     EXPECT_EQ(context.commands()[0].texture->pixels(), context.commands()[1].texture->pixels());
 }
 
+// A label re-renders into buffers kept from its last text: what a larger, wrapped text left there must not
+// show through a smaller one, nor survive an empty one.
+TEST_F(SystemFontDraw, CoverageWrittenOverGivesWhatAFreshOneGives)
+{
+    SystemTextRequest large = request("Several words that wrap\nover lines", 24.0f, 200, 120);
+    large.wraps = true;
+    const SystemTextRequest small = request("7", 18.0f, 30, 24);
+    SystemTextCoverage reused;
+    renderSystemText(SystemFonts::shared(), large, reused);
+    ASSERT_TRUE(inkOf(reused).any());
+    ASSERT_GT(reused.lineCount, 1);
+
+    renderSystemText(SystemFonts::shared(), small, reused);
+    const SystemTextCoverage fresh = renderSystemText(SystemFonts::shared(), small);
+    ASSERT_TRUE(inkOf(fresh).any());
+    EXPECT_EQ(reused.widthPx, 30);
+    EXPECT_EQ(reused.heightPx, 24);
+    EXPECT_EQ(reused.lineCount, 1);
+    EXPECT_EQ(reused.sizePx, fresh.sizePx);
+    EXPECT_EQ(reused.alpha, fresh.alpha);
+
+    renderSystemText(SystemFonts::shared(), request("", 18.0f, 30, 24), reused);
+    EXPECT_EQ(reused.widthPx, 0);
+    EXPECT_EQ(reused.heightPx, 0);
+    EXPECT_EQ(reused.lineCount, 0);
+    EXPECT_TRUE(reused.alpha.empty());
+}
+
 TEST_F(SystemFontDraw, TheTextIsRenderedWhenFirstDrawnAfterAChangeAndKept)
 {
     SystemFontLabel* const label = SystemFontLabel::create("1", "DejaVu Sans", 20.0f);
