@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scenes/support/HostRun.h"
+#include "scenes/support/SessionScripts.h"
 
 #ifdef QVX_HOST_BINARY
 
@@ -44,21 +45,7 @@ std::vector<std::string> SessionScripts()
     return names;
 }
 
-// The script named by the line "#: after OTHER.txt", or empty.
-std::string ScriptBefore(const std::string& script)
-{
-    std::istringstream lines(script);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("#: after ", 0) == 0) {
-            std::istringstream words(line.substr(9));
-            std::string name;
-            words >> name;
-            return name;
-        }
-    }
-    return "";
-}
+using host_test::ScriptBefore;
 
 class HostSessionExpected : public testing::TestWithParam<std::string>
 {
@@ -71,7 +58,7 @@ TEST_P(HostSessionExpected, TheScriptsOwnSessionPrintsItsExpectedFile)
     ASSERT_TRUE(std::filesystem::is_regular_file(expectedFile)) << expectedFile.filename() << " is missing";
 
     const host_test::TemporaryFolder folder;
-    const std::string before = ScriptBefore(ReadFile(script));
+    const std::string before = ScriptBefore(script);
     if (!before.empty()) {
         const host_test::HostResult first =
             host_test::RunHost(host_test::ScriptsOwnSession(kSessions / before, folder.path()));
@@ -138,9 +125,10 @@ TEST(HostSessionScripts, AnOptionLineNamingTheWritableFolderIsABadScript)
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(
-        run.err.find("session.txt:2: an option line sets only the simulated session (--surface, --language, "
-                     "--platform, --clock-start, --utc-offset, --seed, --duration, --social, --with-fake-server), not "
-                     "--writable"),
+        run.err.find(
+            "session.txt:2: an option line sets only the simulated session (--surface, --language, "
+            "--platform, --clock-start, --utc-offset, --seed, --duration, --social, --with-fake-server), not "
+            "--writable"),
         std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "elsewhere"));

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +24,8 @@
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
 #include "host/SessionScript.h"
+#include "scenes/support/SessionScripts.h"
+#include "support/ChildProcess.h"
 
 // The sample days, played with a screen's drawing visit every few seconds: no node kind on any screen
 // they reach says it draws nothing, every visit records draws, and the game's own nodes (the board, the
@@ -37,41 +36,8 @@ namespace {
 const std::filesystem::path kSessions = std::filesystem::path(QVX_SOURCE_DIR) / "sessions";
 constexpr double kVisitEverySeconds = 2.0;
 
-// The game starts once per process, so each day runs in a child of its own; the text it writes comes
-// back.
-std::string InChildProcess(const std::function<std::string()>& body)
-{
-    int pipeEnds[2] = {-1, -1};
-    if (::pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const std::string text = body();
-        std::size_t written = 0;
-        while (written < text.size()) {
-            const ssize_t step = ::write(pipeEnds[1], text.data() + written, text.size() - written);
-            if (step <= 0) {
-                ::_exit(3);
-            }
-            written += static_cast<std::size_t>(step);
-        }
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got = 0; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session's process failed";
-    return text;
-}
+using host_test::ScriptBefore;
+using test_support::InChildProcess;
 
 // What the drawing visits of one day found.
 struct DrawingSeen
@@ -220,21 +186,6 @@ std::string PlayDay(const std::filesystem::path& script, const std::filesystem::
     screen.clearCommands();
     engine::DebugLog::setSink({});
     return status == 0 ? seen.text() : "exit " + std::to_string(status);
-}
-
-std::string ScriptBefore(const std::filesystem::path& script)
-{
-    std::ifstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("#: after ", 0) == 0) {
-            std::istringstream words(line.substr(9));
-            std::string name;
-            words >> name;
-            return name;
-        }
-    }
-    return "";
 }
 
 struct Day
