@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BlitzChallenge.h"
 #include "Board/CBlock.h"
 #include "Board/CPlayBoard.h"
 #include "Board/CPlayBoardRule.h"
@@ -67,24 +68,7 @@ void SetUpPlayer()
                                                                    false);
 }
 
-// The Blitz scene through the scene manager (from the menu, as after a game), on screen after its fade;
-// the challenge window's OK, or null.
-engine::ControlButton* EnterBlitzAtChallenge(CPlayLayer*& play)
-{
-    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
-    ChangeSceneAndWait(CSceneManager::eSCENE_ID_MENU);
-    ChangeSceneAndWait(CSceneManager::eSCENE_ID_PLAY_BLITZ);
-    Step(60);  // the challenge timeline shows the window
-    const auto* const scene = dynamic_cast<CPlayScene*>(scenes->m_pCurScene);
-    play = scene != nullptr ? scene->GetPlayLayer() : nullptr;
-    const auto* const blitz = dynamic_cast<CPlayBlitzCBLayer*>(play);
-    engine::Node* const window = blitz != nullptr && blitz->m_pChallengeNode != nullptr
-                                     ? blitz->m_pChallengeNode->childByTag(CChallengeCBNode::eTAG_WINDOW)
-                                     : nullptr;
-    return window != nullptr
-               ? dynamic_cast<engine::ControlButton*>(window->childByTag(CChallengeCBNode::eTAG_WINDOW_OK))
-               : nullptr;
-}
+using bench_support::EnterBlitzAtChallenge;
 
 void BlitzGameInTheScene(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BlitzChallenge.h"
 #include "Board/CBlock.h"
 #include "Board/CPlayBoard.h"
 #include "Board/CPlayBoardBlitzRule.h"
@@ -48,22 +49,7 @@ void SetUpPlayer()
                                                                    false);
 }
 
-engine::ControlButton* EnterBlitzAtChallenge(CPlayLayer*& play)
-{
-    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
-    bench_support::ChangeSceneAndWait(CSceneManager::eSCENE_ID_MENU);
-    bench_support::ChangeSceneAndWait(CSceneManager::eSCENE_ID_PLAY_BLITZ);
-    bench_support::StepFrames(60);
-    const auto* const scene = dynamic_cast<CPlayScene*>(scenes->m_pCurScene);
-    play = scene != nullptr ? scene->GetPlayLayer() : nullptr;
-    const auto* const blitz = dynamic_cast<CPlayBlitzCBLayer*>(play);
-    engine::Node* const window = blitz != nullptr && blitz->m_pChallengeNode != nullptr
-                                     ? blitz->m_pChallengeNode->childByTag(CChallengeCBNode::eTAG_WINDOW)
-                                     : nullptr;
-    return window != nullptr
-               ? dynamic_cast<engine::ControlButton*>(window->childByTag(CChallengeCBNode::eTAG_WINDOW_OK))
-               : nullptr;
-}
+using bench_support::EnterBlitzAtChallenge;
 
 void DrawBlitzGame(benchmark::State& state)
 {

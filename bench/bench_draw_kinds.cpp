@@ -28,6 +28,15 @@ using namespace engine;
 constexpr float kFrameSeconds = 1.0f / 60;
 const std::string kResources = std::string(QVX_SOURCE_DIR) + "/Resources/";
 
+// The heap allocations since `allocationsBefore` and the draws recorded, each per timed frame.
+void ReportPerFrame(benchmark::State& state, const long long allocationsBefore, const double drawn)
+{
+    const long long allocations = bench_support::allocationCount() - allocationsBefore;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["draws_per_frame"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+
 void ParticleFrame(benchmark::State& state)
 {
     Node* const root = new Node();
@@ -58,10 +67,7 @@ void ParticleFrame(benchmark::State& state)
         root->visit(context);
         drawn += static_cast<double>(context.commands().size());
     }
-    const long long allocations = bench_support::allocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["draws_per_frame"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    ReportPerFrame(state, before, drawn);
     context.clearCommands();
     root->onExit();
     root->cleanup();
@@ -88,10 +94,7 @@ void BitmapLabelFrame(benchmark::State& state)
         label->visit(context);
         drawn += static_cast<double>(context.commands().size());
     }
-    const long long allocations = bench_support::allocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["draws_per_frame"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    ReportPerFrame(state, before, drawn);
     context.clearCommands();
     label->release();
     BitmapFontCache::shared().removeAll();

@@ -16,6 +16,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/GameClock.h"
 #include "GameWorld.h"
+#include "MenuScreens.h"
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/Tables/CFriendsTableLayer.h"
@@ -36,25 +37,15 @@ CMenuScene* RunFriendsView()
         return s_scene;
     }
     bench_support::SetUpGameWorld();
-    CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
-    CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
+    bench_support::SetUpSocialPlayer();
     CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
-    const stDateInfo today = *GetDateInfo();
-    user->m_nDailyCoinYear = today.nYear;
-    user->m_nDailyCoinMonth = today.nMonth;
-    user->m_nDailyCoinDay = today.nDay;
-    user->m_bFacebookLoginReward = true;
     for (int i = 0; i < 199; ++i) {
         CUserDataManager::stUserInfo info;
         info.strFBID = "n" + std::to_string(i);
         info.strName = "Friend " + std::to_string(i);
         user->AddFriendInfo(info);
     }
-    auto* const scene = new CMenuScene();
-    scene->init();
-    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
-    scenes->m_pCurScene = scene;
-    scenes->m_nCurSceneID = CSceneManager::eSCENE_ID_MENU;
+    CMenuScene* const scene = bench_support::NewMenuScene();
     engine::Director::shared().runWithScene(scene);
     scene->release();
     engine::Director::shared().stepFrame(kDt);
@@ -77,33 +68,16 @@ void DrawFriendsList(benchmark::State& state)
         {static_cast<float>(state.range(0)), static_cast<float>(state.range(1))});
     engine::Director& director = engine::Director::shared();
     engine::Surface surface;
-    auto* const table = static_cast<engine::TableView*>(list->childAt(0));
-    const float top = table->minContentOffset().y;
-    const float bottom = table->maxContentOffset().y;
-    float y = top;
-    float step = 7.0f;
-    const auto scrollOneFrame = [&] {
-        y += step;
-        if (y > bottom || y < top) {
-            step = -step;
-            y = std::clamp(y, top, bottom);
-        }
-        table->setContentOffset({0, y});
-        director.stepFrame(kDt);
-    };
+    bench_support::ListScroll scroll(*static_cast<engine::TableView*>(list->childAt(0)));
     // One pass down and back makes every cell and draws each once.
-    while (y + step <= bottom) {
-        scrollOneFrame();
-        director.drawFrame(surface);
-    }
-    step = -step;
+    scroll.PassDown([&] { director.drawFrame(surface); });
     long long frames = 0;
     long long allocations = 0;
     long long pixels = 0;
     double drawSeconds = 0.0;
     double heaviestUs = 0.0;
     for (auto _ : state) {
-        scrollOneFrame();
+        scroll.OneFrame();
         const long long before = bench_support::allocationCount();
         const auto start = std::chrono::steady_clock::now();
         director.drawFrame(surface);

@@ -18,6 +18,7 @@
 #include "Framework/CSingleton.h"
 #include "Framework/GameClock.h"
 #include "GameWorld.h"
+#include "MenuScreens.h"
 #include "Scenes/MenuScene/CMenuScene.h"
 #include "Scenes/MenuScene/FriendsLayer/CFriendsCBLayer.h"
 #include "Scenes/MenuScene/MenuLayer/CMenuCBLayer.h"
@@ -31,61 +32,28 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+using bench_support::NewMenuScene;
+
 // A social player with today's coins taken and the log-in reward had: no popup over the menu.
 void SetUpWorld()
 {
     if (!bench_support::SetUpGameWorld()) {
         return;
     }
-    CSingleton<CSocialManager>::GetSingleton()->m_nSocialType = eSOCIAL_TYPE_FACEBOOK;
-    CSingleton<CTourManager>::GetSingleton()->SetTourLeftTime(86400);
-    CUserDataManager* const user = CSingleton<CUserDataManager>::GetSingleton();
-    const stDateInfo today = *GetDateInfo();
-    user->m_nDailyCoinYear = today.nYear;
-    user->m_nDailyCoinMonth = today.nMonth;
-    user->m_nDailyCoinDay = today.nDay;
-    user->m_bFacebookLoginReward = true;
-}
-
-// The menu scene as the scene manager makes it current; the caller keeps the reference.
-CMenuScene* NewMenuScene()
-{
-    auto* const scene = new CMenuScene();
-    scene->init();
-    CSceneManager* const scenes = CSingleton<CSceneManager>::GetSingleton();
-    scenes->m_pCurScene = scene;
-    scenes->m_nCurSceneID = CSceneManager::eSCENE_ID_MENU;
-    return scene;
+    bench_support::SetUpSocialPlayer();
 }
 
 // One frame of scrolling the list up and down, with the heaviest frame and the allocations per frame.
 void ScrollListFrames(benchmark::State& state, CGameTableLayer& list)
 {
-    auto* const table = static_cast<engine::TableView*>(list.childAt(0));
-    const float top = table->minContentOffset().y;
-    const float bottom = table->maxContentOffset().y;
-    // One pass down and back makes every cell the list will ever need.
-    float y = top;
-    float step = 7.0f;
-    const auto scrollOneFrame = [&] {
-        y += step;
-        if (y > bottom || y < top) {
-            step = -step;
-            y = std::clamp(y, top, bottom);
-        }
-        table->setContentOffset({0, y});
-        engine::Director::shared().stepFrame(kDt);
-    };
-    while (y + step <= bottom) {
-        scrollOneFrame();
-    }
-    step = -step;
+    bench_support::ListScroll scroll(*static_cast<engine::TableView*>(list.childAt(0)));
+    scroll.PassDown([] {});
     long long frames = 0;
     const long long allocationsBefore = bench_support::allocationCount();
     double heaviestMicroseconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        scrollOneFrame();
+        scroll.OneFrame();
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
         heaviestMicroseconds = std::max(heaviestMicroseconds, took.count());
         ++frames;
