@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryFolder.h"
+
 namespace window_test {
 
 // An Xvfb server on a free display number, stopped with the object.
@@ -62,18 +64,6 @@ std::string SessionPart(const std::string& output);
 std::vector<std::pair<std::string, std::string>> FilesUnder(const std::filesystem::path& folder,
                                                             const std::string& except = "");
 
-// A fresh empty folder under the temporary directory, removed with the object.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TemporaryFolder;
 
 }  // namespace window_test

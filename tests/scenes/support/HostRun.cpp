@@ -183,21 +183,6 @@ std::string FirstDifference(const std::string& expected, const std::string& got)
     }
 }
 
-TemporaryFolder::TemporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-host-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        m_path = pattern;
-    }
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty()) {
-        std::filesystem::remove_all(m_path, ignored);
-    }
-}
 
 const PrintedNode* PrintedNode::Child(const std::string& selector) const
 {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryFolder.h"
+
 namespace host_test {
 
 // The host's options for one run. A script with option lines sets the session itself: an option left
@@ -49,19 +51,7 @@ HostResult RunHost(const HostOptions& options);
 // reads "(end of output)"); empty when they are the same.
 std::string FirstDifference(const std::string& expected, const std::string& got);
 
-// A fresh empty folder under the temporary directory, removed with the object.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TemporaryFolder;
 
 // One printed node: "Kind tag=T pos=(x, y) visible|hidden [opacity=N] [frame=NAME|file=NAME] size=WxH
 // [member=NAME] [handler=NAME] [rect=(x0,y0)-(x1,y1)] [tap=(x,y)] ["text"]", and the game's "| " notes below
